@@ -23,7 +23,15 @@ fi
 cmake --build "$asan" -j "$jobs"
 # The suppression files name errors and leaks inside third-party libraries
 # only; full allocation stacks let a leak suppression match its library call.
+# Leak suppressions name functions, which needs llvm-symbolizer (installed by
+# the install script). Should it be missing, stacks are bare addresses and
+# only the libraries' file names can be matched.
+lsan_supp="$here/fuzz/lsan.supp"
+if ! command -v llvm-symbolizer >/dev/null 2>&1; then
+  lsan_supp="$asan/lsan-by-library.supp"
+  { cat "$here/fuzz/lsan.supp"; echo "leak:libfontconfig.so"; } >"$lsan_supp"
+fi
 export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:suppressions=$here/fuzz/asan.supp"
-export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp:print_suppressions=0"
+export LSAN_OPTIONS="suppressions=$lsan_supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$asan" -j "$jobs" --output-on-failure

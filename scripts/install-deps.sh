@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev
   libfontconfig-dev fontconfig fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev llvm
   imagemagick graphicsmagick netpbm hyperfine time python3
 )
 

@@ -33,6 +33,8 @@ TEST(ConsoleProgressTest, LineShowsCountFileAndTimeLeft) {
 }
 
 struct SplitRun {
+    bool terminalOpened = false;  // false: no pseudo-terminal could be opened
+    int exitCode = -1;            // exit status, or 128 + signal number
     std::string out;
     std::string terminal;
 };
@@ -42,6 +44,7 @@ SplitRun runWithTerminalStderr(const std::vector<std::string>& args) {
     SplitRun result;
     int master = -1, slave = -1;
     if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return result;
+    result.terminalOpened = true;
     int outPipe[2];
     if (::pipe(outPipe) != 0) return result;
     test::TempDir runtime, config;
@@ -80,7 +83,9 @@ SplitRun runWithTerminalStderr(const std::vector<std::string>& args) {
             else fds[1].fd = -1;  // terminal side closed
         }
     }
-    ::waitpid(pid, nullptr, 0);
+    int status = 0;
+    if (::waitpid(pid, &status, 0) == pid)
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     // Whatever the terminal still holds.
     for (;;) {
         pollfd p{master, POLLIN, 0};
@@ -105,6 +110,8 @@ TEST(ConsoleProgressTest, TerminalGetsTheLineAndStdoutStaysAsRedirected) {
     }
     const std::vector<std::string> args = {"-i", (dir / "in").string(), "-o", (dir / "out").string(), "-c", "png"};
     const SplitRun onTerminal = runWithTerminalStderr(args);
+    if (!onTerminal.terminalOpened) GTEST_SKIP() << "no pseudo-terminal available";
+    ASSERT_EQ(onTerminal.exitCode, 0);
     const test::RunResult redirected = test::runPixalto(args);
 
     EXPECT_EQ(onTerminal.out, redirected.out);
@@ -120,7 +127,11 @@ TEST(ConsoleProgressTest, TerminalGetsTheLineAndStdoutStaysAsRedirected) {
     for (const char* flag : {"-q", "-d"}) {
         std::vector<std::string> more = args;
         more.push_back(flag);
-        EXPECT_EQ(runWithTerminalStderr(more).terminal, "") << flag;
+        const SplitRun run = runWithTerminalStderr(more);
+        ASSERT_TRUE(run.terminalOpened);
+        EXPECT_EQ(run.exitCode, 0) << flag;
+        EXPECT_EQ(run.out, test::runPixalto(more).out) << flag;
+        EXPECT_EQ(run.terminal, "") << flag;
     }
 }
 
