@@ -1,8 +1,10 @@
 #pragma once
 // A one-connection HTTP server on 127.0.0.1 for the update-check tests. It
 // runs on a thread of its own, takes one connection, records the request and
-// answers in the chosen way; every wait is bounded, so it always ends.
+// answers in the chosen way. It waits for the client as long as the test
+// lives, and ends whatever it waits for when the object goes.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -17,10 +19,11 @@
 namespace pixalto::test {
 
 enum class ServerManner {
-    Answer,       // sends the reply at once, then closes
-    Trickle,      // sends the reply a few bytes at a time
-    Silent,       // sends nothing until the client gives up
-    CloseAtOnce,  // closes the connection as soon as it is accepted
+    Answer,          // sends the reply at once, then closes
+    Trickle,         // sends the reply a few bytes at a time
+    Silent,          // sends nothing until the client gives up
+    CloseAtOnce,     // closes the connection as soon as it is accepted
+    TrickleForever,  // sends one byte after another until the client gives up
 };
 
 class LocalHttpServer {
@@ -36,11 +39,16 @@ public:
         socklen_t length = sizeof address;
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
         port_ = ntohs(address.sin_port);
+        if (::pipe2(stop_, O_CLOEXEC) != 0) stop_[0] = stop_[1] = -1;
         thread_ = std::thread([this] { serve(); });
     }
+    // Ends whatever the server still waits for, then stops it.
     ~LocalHttpServer() {
+        if (stop_[1] >= 0) (void)!::write(stop_[1], "x", 1);
         thread_.join();
         ::close(listener_);
+        for (int fd : stop_)
+            if (fd >= 0) ::close(fd);
     }
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
@@ -56,13 +64,26 @@ public:
     }
 
 private:
-    static bool readable(int fd, int millis) {
-        pollfd entry{fd, POLLIN, 0};
-        return ::poll(&entry, 1, millis) > 0;
+    // Waits until fd is readable (true) or the server is being stopped or the
+    // time has passed (false). A negative time waits without limit.
+    bool readable(int fd, int millis) {
+        pollfd entries[2] = {{fd, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+        if (::poll(entries, 2, millis) <= 0) return false;
+        return !(entries[1].revents & POLLIN) && (entries[0].revents & (POLLIN | POLLHUP | POLLERR));
+    }
+    bool stopping() {
+        pollfd entry{stop_[0], POLLIN, 0};
+        return ::poll(&entry, 1, 0) > 0;
+    }
+    // True once the client has closed its end (or the server is stopping).
+    bool clientGone(int connection, int millis) {
+        char byte;
+        if (stopping()) return true;
+        return readable(connection, millis) && ::recv(connection, &byte, 1, MSG_DONTWAIT) <= 0;
     }
 
     void serve() {
-        if (!readable(listener_, 5000)) return;
+        if (!readable(listener_, -1)) return;
         const int connection = ::accept(listener_, nullptr, nullptr);
         if (connection < 0) return;
         if (manner_ != ServerManner::CloseAtOnce) {
@@ -73,9 +94,8 @@ private:
     }
 
     void readRequest(int connection) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         char buffer[1024];
-        while (std::chrono::steady_clock::now() < deadline && readable(connection, 100)) {
+        while (readable(connection, -1)) {
             const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
             if (got <= 0) return;
             std::lock_guard<std::mutex> lock(mutex_);
@@ -95,14 +115,14 @@ private:
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 }
                 break;
-            case ServerManner::Silent: {
-                // Until the client closes its end, at most 5 seconds.
-                char byte;
-                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-                while (std::chrono::steady_clock::now() < deadline)
-                    if (readable(connection, 50) && ::recv(connection, &byte, 1, 0) <= 0) break;
+            case ServerManner::Silent:
+                while (!clientGone(connection, -1)) {
+                }
                 break;
-            }
+            case ServerManner::TrickleForever:
+                while (!clientGone(connection, 20))
+                    if (::send(connection, "x", 1, MSG_NOSIGNAL) != 1) break;
+                break;
             case ServerManner::CloseAtOnce:
                 break;
         }
@@ -111,23 +131,35 @@ private:
     ServerManner manner_;
     std::string reply_;
     int listener_ = -1;
+    int stop_[2] = {-1, -1};
     uint16_t port_ = 0;
     std::mutex mutex_;
     std::string request_;
     std::thread thread_;
 };
 
-// A loopback port that nothing listens on (it was free a moment ago).
-inline uint16_t unusedLocalPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+// A loopback port that refuses connections for as long as the object lives:
+// the socket is bound (so no other test can take the port) but not listening.
+class RefusingPort {
+public:
+    RefusingPort() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~RefusingPort() { ::close(fd_); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/files/pixalto.dat"; }
+
+private:
+    int fd_ = -1;
+    uint16_t port_ = 0;
+};
 
 }  // namespace pixalto::test

@@ -99,9 +99,8 @@ TEST_F(UpdateCheck, TheRequestIsSentByteForByte) {
 }
 
 TEST_F(UpdateCheck, NoServerMeansTheErrorBoxAtOnce) {
-    // A port that was just free: the connection is refused.
-    const uint16_t port = test::unusedLocalPort();
-    useUrl("http://127.0.0.1:" + std::to_string(port) + "/files/pixalto.dat");
+    const test::RefusingPort refusing;
+    useUrl(refusing.url());
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(checkForUpdate(boxes, opener), UpdateVerdict::ConnectionProblem);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // no 10-second wait
@@ -116,9 +115,13 @@ TEST_F(UpdateCheck, NoServerMeansTheErrorBoxAtOnce) {
 
 TEST_F(UpdateCheck, AwkwardServersEndWithinTheBounds) {
     const FetchLimits quick{milliseconds(20), milliseconds(300)};
-    {
-        LocalHttpServer silent(ServerManner::Silent);
-        EXPECT_EQ(fetchVersionText(silent.url(), "t", quick), "");
+    // A server that never answers, and one that never stops answering one
+    // byte at a time: the client gives up after its data waits.
+    for (ServerManner manner : {ServerManner::Silent, ServerManner::TrickleForever}) {
+        LocalHttpServer server(manner);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(fetchVersionText(server.url(), "t", quick), "");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     }
     {
         LocalHttpServer closing(ServerManner::CloseAtOnce);
@@ -191,8 +194,14 @@ TEST(UpdateReply, TheBodyLiesBetweenTheFirstTwoEmptyLines) {
     EXPECT_EQ(versionNumberOf(""), 0);
 }
 
+// Whatever the schedule decides, no check ever reaches the real server.
 class ScheduledCheck : public UpdateCheck {
 protected:
+    void SetUp() override {
+        UpdateCheck::SetUp();
+        useUrl(refusing.url());
+    }
+    const test::RefusingPort refusing;
     static constexpr int64_t kNow = 1800000000;
     static constexpr int64_t kDay = 86400;
 };
