@@ -79,9 +79,11 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
 }  // namespace
 
 std::string formatVersion(int version) {
+    // A dot before the second and before the fourth character, where the
+    // number has them (5 stays "5", not "5..").
     std::string text = std::to_string(version);
-    text.insert(std::min<size_t>(1, text.size()), 1, '.');
-    text.insert(std::min<size_t>(3, text.size()), 1, '.');
+    if (text.size() > 1) text.insert(1, 1, '.');
+    if (text.size() > 3) text.insert(3, 1, '.');
     if (text.ends_with('0')) text.resize(std::min<size_t>(3, text.size()));
     return text;
 }

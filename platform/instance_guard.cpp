@@ -17,8 +17,11 @@ std::string instanceLockPath(const std::string& title) {
     return "/tmp/" + title + "-" + std::to_string(static_cast<unsigned long>(::getuid())) + ".lock";
 }
 
+namespace {
+int heldFd = -1;  // the open lock file while the guard is held
+}  // namespace
+
 bool acquireInstanceGuard(const std::string& title) {
-    static int heldFd = -1;
     if (heldFd >= 0) return true;
     const std::string path = instanceLockPath(title);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -34,8 +37,14 @@ bool acquireInstanceGuard(const std::string& title) {
         ::close(fd);
         return !heldElsewhere;
     }
-    heldFd = fd;  // never closed: the lock lasts until the process ends
+    heldFd = fd;  // the lock lasts until released or the process ends
     return true;
+}
+
+void releaseInstanceGuard() {
+    if (heldFd < 0) return;
+    ::close(heldFd);
+    heldFd = -1;
 }
 
 }  // namespace pixalto

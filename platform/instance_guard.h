@@ -11,7 +11,11 @@ namespace pixalto {
 std::string instanceLockPath(const std::string& title);
 
 // Takes the guard. False only when another process holds it; when the lock
-// file cannot be created the process runs unguarded (true). Once taken it stays taken until the process ends.
+// file cannot be created the process runs unguarded (true). Once taken it
+// stays taken until released or the process ends.
 bool acquireInstanceGuard(const std::string& title);
+
+// Gives the guard up (the desktop's orderly shutdown); nothing when not held.
+void releaseInstanceGuard();
 
 }  // namespace pixalto

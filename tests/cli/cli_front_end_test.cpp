@@ -2,6 +2,8 @@
 // quiet and pause, the single-instance guard, and the exit code 0 everywhere.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -213,32 +215,44 @@ TEST(FrontEndTest, AReaderThatGoesAwayDoesNotKillTheProgram) {
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
 }
 
+// Sets XDG_RUNTIME_DIR for one test and gives the old value back after it.
+class RuntimeFolder {
+public:
+    explicit RuntimeFolder(const char* value) {
+        if (const char* saved = std::getenv("XDG_RUNTIME_DIR")) saved_ = saved;
+        if (value) ::setenv("XDG_RUNTIME_DIR", value, 1);
+        else ::unsetenv("XDG_RUNTIME_DIR");
+    }
+    ~RuntimeFolder() {
+        if (saved_) ::setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
+        else ::unsetenv("XDG_RUNTIME_DIR");
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
 TEST(InstanceGuardTest, LockFileLivesInTheRuntimeFolderOrInTmp) {
-    const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    const std::string savedValue = saved ? saved : "";
-    ::setenv("XDG_RUNTIME_DIR", "/run/user/1234", 1);
-    EXPECT_EQ(instanceLockPath("Pixalto 2.9"), "/run/user/1234/Pixalto 2.9.lock");
-    ::setenv("XDG_RUNTIME_DIR", "", 1);
-    EXPECT_EQ(instanceLockPath("Pixalto 2.9"), "/tmp/Pixalto 2.9-" + std::to_string(::getuid()) + ".lock");
-    ::unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(instanceLockPath("Pixalto 2.9"), "/tmp/Pixalto 2.9-" + std::to_string(::getuid()) + ".lock");
-    if (saved) ::setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+    const std::string inTmp = "/tmp/Pixalto 2.9-" + std::to_string(::getuid()) + ".lock";
+    for (const auto& [runtime, expected] : std::vector<std::pair<const char*, std::string>>{
+             {"/run/user/1234", "/run/user/1234/Pixalto 2.9.lock"}, {"", inTmp}, {nullptr, inTmp}}) {
+        const RuntimeFolder folder(runtime);
+        EXPECT_EQ(instanceLockPath("Pixalto 2.9"), expected) << (runtime ? runtime : "(unset)");
+    }
 }
 
-TEST(InstanceGuardTest, OnlyOneHolderAtATime) {
+TEST(InstanceGuardTest, OnlyOneHolderAtATimeUntilReleased) {
     test::TempDir runtime;
-    const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    const std::string savedValue = saved ? saved : "";
-    ::setenv("XDG_RUNTIME_DIR", runtime.str().c_str(), 1);
+    const RuntimeFolder folder(runtime.str().c_str());
     const std::string path = instanceLockPath("Guard Test");
     ASSERT_TRUE(acquireInstanceGuard("Guard Test"));
     // Another open file description of the same file cannot take it.
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    releaseInstanceGuard();
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
     ::close(fd);
-    if (saved) ::setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
-    else ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(VersionTextTest, FormatsTheProgramVersion) {
@@ -246,8 +260,9 @@ TEST(VersionTextTest, FormatsTheProgramVersion) {
     EXPECT_EQ(formatVersion(291), "2.9.1");
     EXPECT_EQ(formatVersion(300), "3.0");
     EXPECT_EQ(productTitle(), "Pixalto 2.9");
-    EXPECT_NO_THROW(formatVersion(5));
-    EXPECT_NO_THROW(formatVersion(0));
+    EXPECT_EQ(formatVersion(29), "2.9");
+    EXPECT_EQ(formatVersion(5), "5");
+    EXPECT_EQ(formatVersion(0), "0");
 }
 
 }  // namespace
