@@ -14,7 +14,7 @@
 #include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
-#include "engine/pipeline.h"
+#include "engine/run_preparation.h"
 #include "engine/drawing_layer.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -46,7 +46,6 @@ struct OptionLine {
 // What the run prints and checks for each output format.
 struct FormatOptions {
     const char* extension;
-    int32_t ConversionSettings::*bpp;
     std::vector<OptionLine> lines;             // printed after "<EXT> BPP: "
     const char* qualityName = nullptr;         // "jpg-quality": a value that must lie in 1..100
     int32_t ConversionSettings::*quality = nullptr;
@@ -55,42 +54,42 @@ struct FormatOptions {
 const std::vector<FormatOptions>& formatOptionTable() {
     using S = ConversionSettings;
     static const std::vector<FormatOptions> table = {
-        {"bmp", &S::bmpBpp,
+        {"bmp",
          {{"BMP Compression: ", [](const S& s) { return word(kVocCompression, s.bmpCompression, "bmp"); }},
           {"BMP Color Table: ", [](const S& s) { return word(kVocBmpColorTable, s.bmpColorTable); }}}},
-        {"dds", &S::ddsBpp, {}},
-        {"exr", &S::exrBpp,
+        {"dds", {}},
+        {"exr",
          {{"EXR Compression: ", [](const S& s) { return word(kVocCompression, s.exrCompression, "exr"); }}}},
-        {"gif", &S::gifBpp, {}},
-        {"hdr", &S::hdrBpp, {}},
-        {"ico", &S::icoBpp, {}},
-        {"j2k", &S::j2kBpp, {}},
-        {"jng", &S::jngBpp, {}},
-        {"jp2", &S::jp2Bpp, {}},
-        {"jpg", &S::jpgBpp,
+        {"gif", {}},
+        {"hdr", {}},
+        {"ico", {}},
+        {"j2k", {}},
+        {"jng", {}},
+        {"jp2", {}},
+        {"jpg",
          {{"JPG Quality: ", [](const S& s) { return number(s.jpgQuality); }},
           {"JPG Chroma Subsampling: ", [](const S& s) { return word(kVocJpgChroma, s.jpgChroma); }},
           {"JPG Save As: ", [](const S& s) { return word(kVocJpgSaveAs, s.jpgSaveAs); }}},
          "jpg-quality", &S::jpgQuality},
-        {"jxr", &S::jxrBpp, {}},
-        {"pbm", &S::pbmBpp, {}},
-        {"pcx", &S::pcxBpp, {}},
-        {"pfm", &S::pfmBpp, {}},
-        {"pgm", &S::pgmBpp, {}},
-        {"png", &S::pngBpp,
+        {"jxr", {}},
+        {"pbm", {}},
+        {"pcx", {}},
+        {"pfm", {}},
+        {"pgm", {}},
+        {"png",
          {{"PNG Compression: ", [](const S& s) { return word(kVocCompression, s.pngCompression, "png"); }},
           {"PNG Interlaced: ", [](const S& s) { return number(s.pngInterlaced); }}}},
-        {"ppm", &S::ppmBpp, {}},
-        {"psd", &S::psdBpp, {}},
-        {"tga", &S::tgaBpp,
+        {"ppm", {}},
+        {"psd", {}},
+        {"tga",
          {{"TGA Compression: ", [](const S& s) { return word(kVocCompression, s.tgaCompression, "tga"); }}}},
-        {"tiff", &S::tiffBpp,
+        {"tiff",
          {{"TIFF Compression: ", [](const S& s) { return word(kVocCompression, s.tiffCompression, "tiff"); }},
           {"TIFF Color Mode: ", [](const S& s) { return word(kVocColorMode, s.tiffColorMode); }}}},
-        {"wbmp", &S::wbmpBpp, {}},
-        {"webp", &S::webpBpp, {{"WEBP Quality: ", [](const S& s) { return number(s.webpQuality); }}},
+        {"wbmp", {}},
+        {"webp", {{"WEBP Quality: ", [](const S& s) { return number(s.webpQuality); }}},
          "webp-quality", &S::webpQuality},
-        {"xpm", &S::xpmBpp, {}},
+        {"xpm", {}},
     };
     return table;
 }
@@ -165,10 +164,11 @@ private:
     bool checkFormatOptions() {
         const std::string& extension = job_.outputExtension;
         const FormatOptions* f = findFormatOptions(extension);
-        if (!f) return fail("Invalid conversion type");
-        show(upperCase(extension) + " BPP: ", number(s_.*f->bpp));
+        const auto bpp = bitDepthSettingOf(extension);
+        if (!f || !bpp) return fail("Invalid conversion type");
+        show(upperCase(extension) + " BPP: ", number(s_.*bpp));
         for (const OptionLine& line : f->lines) show(line.label, line.value(s_));
-        if (!isBitDepthAllowed(extension, s_.*f->bpp)) return fail("Invalid " + extension + "-bpp value");
+        if (!isBitDepthAllowed(extension, s_.*bpp)) return fail("Invalid " + extension + "-bpp value");
         if (f->quality) {
             const int32_t quality = s_.*f->quality;
             if (quality < 1 || quality > 100) return fail(std::string("Invalid ") + f->qualityName + " value");
@@ -318,15 +318,6 @@ bool validateBatch(ConversionJob& job, const ConversionSettings& settings, const
     return Validation(job, settings, print).run();
 }
 
-void deriveRunValues(ConversionJob& job, const ConversionSettings& settings) {
-    const OutputFormat* format = findOutputFormat(job.outputExtension);
-    const FormatOptions* options = findFormatOptions(job.outputExtension);
-    job.formatId = format ? format->formatId : 0;
-    job.targetBitDepth = options ? settings.*options->bpp : 0;
-    job.saveFlags = saveFlagsFor(settings, job.outputExtension);
-    job.autoBitDepth = job.targetBitDepth == 0 ? 1 : 0;
-}
-
 void runBatch(bool quiet, const LineSink& print) {
     ConversionJob& job = conversionJob();
     const ConversionSettings& settings = conversionSettings();
@@ -336,7 +327,7 @@ void runBatch(bool quiet, const LineSink& print) {
 
     status("General", "Preparing");
     if (!validateBatch(job, settings, print)) return;
-    deriveRunValues(job, settings);
+    prepareConversionRun(job, settings);
 
     status("General", "Importing");
     const int32_t added = importInput(job);

@@ -23,8 +23,4 @@ void runBatch(bool quiet, const LineSink& print);
 // returns false. Loads the watermark font when a text watermark is on.
 bool validateBatch(ConversionJob& job, const ConversionSettings& settings, const LineSink& print);
 
-// Values worked out once per run for the chosen format: formatId,
-// targetBitDepth, saveFlags and autoBitDepth.
-void deriveRunValues(ConversionJob& job, const ConversionSettings& settings);
-
 }  // namespace pixalto

@@ -16,6 +16,7 @@
 
 #include "core/run_state.h"
 #include "engine/input_file_list.h"
+#include "engine/pause_gate.h"
 #include "engine/pipeline.h"
 #include "engine/signatures/file_signature.h"
 #include "engine/worker_internal.h"
@@ -54,6 +55,7 @@ void requestStop() {
 }
 
 bool mayGoOn() {
+    passPauseGate();
     std::lock_guard<std::mutex> guard(progressLock());
     return workerProgress().runFlag == 1;
 }
@@ -246,6 +248,9 @@ int32_t addTree(const std::string& folder, FolderPrefetcher& prefetcher) {
     prefetcher.expect(laterFolders);
     int32_t count = 0;
     for (FolderEntry& entry : entries) {
+        // Deeper entries do not look at runFlag, but they do wait while the
+        // front end holds the gate closed.
+        passPauseGate();
         if (entry.kind == EntryKind::Folder) count += addTree(entry.path, prefetcher);
         else if (entry.kind == EntryKind::File) count += addInputFileOfSize(std::move(entry.path), entry.size) ? 1 : 0;
     }
@@ -536,6 +541,7 @@ void runConversionWorker() {
         }
         int64_t millis = 0;
         const bool ok = convertEntry(job, settings, debug, print, millis);
+        passPauseGate();
         printOutcome(ok, job, debug, print);
         if (!ok) {
             previous = 0;

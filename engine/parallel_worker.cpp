@@ -15,6 +15,7 @@
 #include "core/run_state.h"
 #include "engine/jobs.h"
 #include "engine/naming/filename_mask.h"
+#include "engine/pause_gate.h"
 #include "engine/save.h"
 #include "engine/worker_internal.h"
 #include "platform/console.h"
@@ -105,11 +106,17 @@ void runParallelConversion(const std::vector<const InputFileEntry*>& entries, si
 
     const auto work = [&] {
         for (;;) {
-            if (!mayGoOn()) return;
-            size_t i;
             {
                 std::unique_lock<std::mutex> guard(lock);
                 turnChanged.wait(guard, [&] { return nextEntry >= entries.size() || nextEntry < turn + window; });
+                if (nextEntry >= entries.size()) return;
+            }
+            // Looked at once the window has room, so that no file is started
+            // after a stop request or while the pause gate is closed.
+            if (!mayGoOn()) return;
+            size_t i;
+            {
+                std::lock_guard<std::mutex> guard(lock);
                 if (nextEntry >= entries.size()) return;
                 i = nextEntry++;
             }
@@ -132,6 +139,7 @@ void runParallelConversion(const std::vector<const InputFileEntry*>& entries, si
             f.converted = convertEntry(f.job, settings, debug, collect, f.millis);
             deferCommitsOnThisThread(nullptr);
 
+            passPauseGate();
             std::lock_guard<std::mutex> guard(lock);
             finished.emplace(i, std::move(f));
             publishFinished();

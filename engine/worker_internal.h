@@ -26,7 +26,8 @@ bool addInputFileOfSize(std::string path, int64_t size);
 
 using LinePrinter = std::function<void(const std::string&)>;
 
-// True while the running job may go on (runFlag, read under the lock).
+// True while the running job may go on (runFlag, read under the lock); waits
+// first while the pause gate is closed.
 bool mayGoOn();
 
 // Creates job.outputFolder + job.relativeFolder, part by part.

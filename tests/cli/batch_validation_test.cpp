@@ -527,34 +527,5 @@ TEST_F(BatchValidation, DebugListingStopsAtTheFirstError) {
     EXPECT_EQ(pngLines.size(), 3u + 3 + 1) << "input, output, conversion, three png lines, the error";
 }
 
-TEST(BatchDerivedValues, ComeFromTheChosenFormat) {
-    struct Case {
-        const char* ext;
-        void (*set)(ConversionSettings&);
-        int formatId;
-        int targetBitDepth;
-        int saveFlags;
-    };
-    const Case cases[] = {
-        {"jpg", [](ConversionSettings& s) { s.jpgQuality = 80, s.jpgChroma = 2, s.jpgSaveAs = 3; }, 2, 0, 0x6050},
-        {"png", [](ConversionSettings& s) { s.pngBpp = 8, s.pngCompression = 3, s.pngInterlaced = 1; }, 13, 8, 0x209},
-        {"pcx", [](ConversionSettings& s) { s.pcxBpp = 24, s.jpgBpp = 8; }, 0x0428, 24, 0},
-        {"tiff", [](ConversionSettings& s) { s.tiffCompression = 4, s.tiffColorMode = 1, s.pngBpp = 8; }, 18, 0,
-         0x200 | 1},
-    };
-    for (const Case& c : cases) {
-        ConversionSettings settings;
-        applyDefaults(settings, true);
-        c.set(settings);
-        ConversionJob job;
-        job.outputExtension = c.ext;
-        deriveRunValues(job, settings);
-        EXPECT_EQ(job.formatId, c.formatId) << c.ext;
-        EXPECT_EQ(job.targetBitDepth, c.targetBitDepth) << c.ext;
-        EXPECT_EQ(job.autoBitDepth, c.targetBitDepth == 0 ? 1 : 0) << c.ext;
-        EXPECT_EQ(job.saveFlags, c.saveFlags) << c.ext;
-    }
-}
-
 }  // namespace
 }  // namespace pixalto

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
+#include "engine/pause_gate.h"
 #include "tests/support/test_support.h"
 
 namespace pixalto {
@@ -108,6 +111,18 @@ TEST_F(ListExport, AnExportedListImportsEveryPathOnce) {
     EXPECT_EQ(progress().resultCount, 0);
     EXPECT_EQ(inputFileList().size(), 3u);
     resetConversionJob();
+}
+
+TEST_F(ListExport, WaitsWhileThePauseGateIsClosed) {
+    const std::string path = (dir / "list.txt").string();
+    closePauseGate();
+    std::thread job([&] { writeListFile({"/p/a.pcx", "/p/b.pcx"}, path); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(progress().progressIndex, 0);
+    openPauseGate();
+    job.join();
+    EXPECT_EQ(test::readFile(path), kBom + "/p/a.pcx\r\n/p/b.pcx\r\n");
 }
 
 }  // namespace
