@@ -2,6 +2,7 @@
 // Every picture of the desktop: the built-in set compiled into the module,
 // and theme packs (ZIP archives in gfx/ beside the program) loaded over it
 // slot by slot.
+#include <QIcon>
 #include <QPixmap>
 #include <map>
 #include <string>
@@ -23,11 +24,22 @@ PictureTables& pictureTables();
 // Fills the three tables (and the banner) with the built-in pictures.
 void loadBuiltInPictures();
 
+// The application's icon in every size it is drawn in (16 to 256 pixels).
+QIcon applicationIcon();
+
+// The folder of the theme packs, "<program folder>gfx/" unless another one
+// was set (tests set their own).
+std::string themeFolder();
+void setThemeFolder(const std::string& folder);
+
+// "<theme folder>BASENAME.zip".
+std::string themePackPath(const std::string& baseName);
+
 // Theme packs found by scanThemePacks: base name and display name, in the
 // order of the folder listing (the last one is the pack "found last").
 std::vector<std::pair<std::string, std::string>>& themePacks();
 
-// Lists "<program folder>gfx/*.zip" into themePacks().
+// Lists "<theme folder>*.zip" into themePacks(), sorted by name.
 void scanThemePacks();
 
 // The display name of the pack with that base name (the base name itself

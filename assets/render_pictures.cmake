@@ -1,0 +1,51 @@
+# Rasterises SVG drawings with rsvg-convert. Run with cmake -P:
+#   JOB_FILE  lines "SOURCE.svg|SIZE|OUTPUT.png" (SIZE is WIDTHxHEIGHT or one number)
+#   LOOK      a style sheet applied to every drawing (optional)
+#   DEFS      SVG definitions the style sheet refers to (optional)
+#   RSVG      the rsvg-convert program
+#   WORK_DIR  a folder for the styled copies of the drawings
+cmake_minimum_required(VERSION 3.22)
+
+set(style "")
+if(LOOK)
+  file(READ "${LOOK}" css)
+  set(style "<style><![CDATA[\n${css}]]></style>\n")
+endif()
+if(DEFS)
+  file(READ "${DEFS}" defs)
+  string(APPEND style "${defs}")
+endif()
+
+file(MAKE_DIRECTORY "${WORK_DIR}")
+file(STRINGS "${JOB_FILE}" jobs)
+foreach(job IN LISTS jobs)
+  string(REPLACE "|" ";" fields "${job}")
+  list(GET fields 0 source)
+  list(GET fields 1 size)
+  list(GET fields 2 output)
+  if(size MATCHES "^([0-9]+)x([0-9]+)$")
+    set(width "${CMAKE_MATCH_1}")
+    set(height "${CMAKE_MATCH_2}")
+  else()
+    set(width "${size}")
+    set(height "${size}")
+  endif()
+
+  set(drawing "${source}")
+  if(style)
+    file(READ "${source}" svg)
+    string(REPLACE "</svg>" "${style}</svg>" svg "${svg}")
+    get_filename_component(stem "${source}" NAME_WE)
+    set(drawing "${WORK_DIR}/${stem}.svg")
+    file(WRITE "${drawing}" "${svg}")
+  endif()
+
+  get_filename_component(folder "${output}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
+  execute_process(COMMAND "${RSVG}" --width ${width} --height ${height} --format png
+                          --output "${output}" "${drawing}"
+                  RESULT_VARIABLE result ERROR_VARIABLE error)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "rsvg-convert failed on ${source}: ${error}")
+  endif()
+endforeach()
