@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/paths.h"
 
@@ -75,12 +76,27 @@ std::string createTempFileBeside(const std::string& finalPath) {
 }
 
 bool commitTempFile(const std::string& tempPath, const std::string& finalPath) {
+    // A file that is replaced keeps its permissions (a private settings file
+    // stays private).
+    struct stat old {};
+    if (::stat(finalPath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::chmod(tempPath.c_str(), old.st_mode & 07777);
     if (::rename(tempPath.c_str(), finalPath.c_str()) == 0) return true;
     ::unlink(tempPath.c_str());
     return false;
 }
 
-bool writeFileAtomically(const std::string& finalPath, std::string_view bytes) {
+std::string writeTargetOf(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return path;  // a dangling link is replaced
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes) {
+    const std::string finalPath = writeTargetOf(path);
     const std::string temp = createTempFileBeside(finalPath);
     if (temp.empty()) return false;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);

@@ -21,9 +21,16 @@ bool readWholeFile(const std::string& path, std::string& out, uint64_t maxBytes 
 std::string createTempFileBeside(const std::string& finalPath);
 
 // Renames tempPath over finalPath; on failure removes tempPath and gives false.
+// A file that is replaced passes its permissions on to the new one.
 bool commitTempFile(const std::string& tempPath, const std::string& finalPath);
 
-// Writes bytes to finalPath through a temporary file (fsync'd before the rename).
-bool writeFileAtomically(const std::string& finalPath, std::string_view bytes);
+// The file a write to path replaces: the file a symbolic link leads to (so a
+// linked settings file stays a link), otherwise path itself.
+std::string writeTargetOf(const std::string& path);
+
+// Writes bytes to the write target of path through a temporary file (fsync'd
+// before the rename). On failure the older file is untouched and no
+// temporary file is left.
+bool writeFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace pixalto
