@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/process_settings.h"
 #include "core/run_state.h"
 #include "platform/dates.h"
 #include "tests/support/test_support.h"
@@ -381,6 +382,7 @@ TEST(SettingsLocation, FollowsXdgConfigHomeOrHomeAndMakesTheFolders) {
 }
 
 TEST(SettingsLocation, TheProcessSettingsGoThroughThatFile) {
+    const test::SavedProcessSettings saved;
     test::TempDir dir;
     ScopedEnv config("XDG_CONFIG_HOME", dir.str().c_str());
     EXPECT_FALSE(loadSettings());

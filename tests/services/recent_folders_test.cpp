@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/process_settings.h"
 #include "core/general_settings.h"
 #include "core/run_state.h"
 
@@ -65,6 +66,7 @@ TEST(OutputFolderList, TakesTheRecentEntriesAndSelectsTheOutputFolder) {
 }
 
 TEST(RecentFolders, TheProcessSettingsAreUsedAndForgottenWithoutHistory) {
+    const test::SavedProcessSettings saved;
     conversionSettings().outFoldersNumber = 2;
     generalSettings().recentOutFolders = "/a/\t/b/";
     EXPECT_TRUE(pushRecentFolder("/c/"));
