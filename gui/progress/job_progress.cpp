@@ -1,0 +1,138 @@
+#include "gui/progress/job_progress.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QProgressBar>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "config/language_table.h"
+#include "engine/pause_gate.h"
+
+namespace pixalto {
+
+JobProgressWindow::JobProgressWindow(QWidget* mainWindow, const std::string& title, int maximum)
+    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      bar_(new QProgressBar(this)) {
+    setWindowTitle(QString::fromStdString(title));
+    // While a job runs, nothing but this window takes input.
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(300, 40);
+    bar_->setGeometry(10, 10, 280, 20);
+    bar_->setTextVisible(false);
+    bar_->setRange(0, 1);
+    bar_->setValue(0);
+    setMaximum(maximum);
+}
+
+// A bar from 0 to 0 would show Qt's busy animation instead of an empty bar.
+void JobProgressWindow::setMaximum(int maximum) { bar_->setMaximum(std::max(maximum, 1)); }
+
+int JobProgressWindow::maximum() const { return bar_->maximum(); }
+
+void JobProgressWindow::advanceTo(int value) {
+    value = std::min(value, bar_->maximum());
+    if (value > bar_->value()) bar_->setValue(value);
+}
+
+int JobProgressWindow::value() const { return bar_->value(); }
+
+void JobProgressWindow::showProgress(const WorkerProgress& snapshot) { advanceTo(snapshot.progressIndex); }
+
+void JobProgressWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (!holding_) emit closeRequested();
+}
+
+// Escape asks like the close box; the window never closes itself.
+void JobProgressWindow::reject() {
+    if (!holding_) emit closeRequested();
+}
+
+namespace {
+
+// startJob takes a plain function; this one runs the job's body and notes its
+// end, so the window can tell a running job from an ended one. One job runs
+// at a time.
+std::atomic<JobBody> trackedJobBody{nullptr};
+std::atomic<bool> trackedJobEnded{false};
+
+void runTrackedJob() {
+    trackedJobBody.load()();
+    trackedJobEnded.store(true, std::memory_order_release);
+}
+
+WorkerProgress progressSnapshot() {
+    std::lock_guard<std::mutex> guard(progressLock());
+    return workerProgress();
+}
+
+// Runs the event loop for up to the given time, or until quit() earlier.
+void waitForEvents(QEventLoop& loop, QTimer& timer, int millis) {
+    timer.start(millis);
+    loop.exec();
+    timer.stop();
+}
+
+}  // namespace
+
+JobOutcome runJobDialog(JobProgressWindow& window, MessageBoxes& boxes, const JobRun& run) {
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the hold early
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bool closeRequested = false;
+    const auto connection = QObject::connect(&window, &JobProgressWindow::closeRequested, &loop, [&] {
+        closeRequested = true;
+        loop.quit();
+    });
+
+    window.show();
+    window.activateWindow();
+
+    trackedJobBody.store(run.body);
+    trackedJobEnded.store(false);
+    std::thread job = startJob(&runTrackedJob);
+
+    JobOutcome outcome;
+    for (;;) {
+        waitForEvents(loop, timer, kPollMillis);
+        if (closeRequested) {
+            closeRequested = false;
+            // The job waits at the gate while the question is open.
+            closePauseGate();
+            const bool yes = boxes.ask(run.stopQuestion);
+            if (yes) requestStop();
+            openPauseGate();
+            outcome.stopped = yes;
+            continue;
+        }
+        if (run.onPoll) run.onPoll();
+        if (trackedJobEnded.load(std::memory_order_acquire)) break;
+        window.showProgress(progressSnapshot());
+    }
+    job.join();
+    if (run.onPoll) run.onPoll();
+    outcome.resultCount = progressSnapshot().resultCount;
+    if (!outcome.stopped) window.advanceTo(window.maximum());
+    if (run.onEnded) run.onEnded(outcome);
+
+    // The final state stays up for a moment; closing is ignored meanwhile.
+    window.setHolding(true);
+    waitForEvents(loop, timer, kFinalHoldMillis);
+    QObject::disconnect(connection);
+    window.hide();
+    if (QWidget* main = window.parentWidget()) main->activateWindow();
+    return outcome;
+}
+
+std::string statusTextFor(const JobOutcome& outcome, const char* stoppedKey, const char* completeKey) {
+    if (outcome.stopped) return languageText("Msg", stoppedKey);
+    return fillPlaceholders(languageText("Msg", completeKey), std::to_string(outcome.resultCount));
+}
+
+}  // namespace pixalto

@@ -1,0 +1,76 @@
+#pragma once
+// A background job run under a modal progress window: the window polls the
+// job's WorkerProgress every 15 ms, asks the stop question when the user
+// closes it (with the job held at the pause gate meanwhile), stays up 700 ms
+// after the job has ended, then hands the focus back to the main window.
+#include <QDialog>
+#include <functional>
+#include <string>
+
+#include "config/message_boxes.h"
+#include "engine/jobs.h"
+
+class QProgressBar;
+
+namespace pixalto {
+
+// The small progress window of the folder scan and the list jobs: a title and
+// one smooth bar (300 x 40, the bar at 10, 10, 280 x 20). Closing it (close
+// box or Escape) only raises closeRequested; the job decides when it goes.
+class JobProgressWindow : public QDialog {
+    Q_OBJECT
+public:
+    JobProgressWindow(QWidget* mainWindow, const std::string& title, int maximum);
+
+    void setMaximum(int maximum);
+    int maximum() const;
+    // Moves the bar forward to value (never back).
+    void advanceTo(int value);
+    int value() const;
+    // A window with more to show (the conversion dialog) overrides this.
+    virtual void showProgress(const WorkerProgress& snapshot);
+    // While true, close requests are ignored (the final hold).
+    void setHolding(bool holding) { holding_ = holding; }
+
+signals:
+    void closeRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    QProgressBar* bar_;
+    bool holding_ = false;
+};
+
+struct JobOutcome {
+    bool stopped = false;     // the last answer to the stop question was Yes
+    int32_t resultCount = 0;  // WorkerProgress.resultCount after the job
+};
+
+struct JobRun {
+    JobBody body = nullptr;
+    Question stopQuestion = Question::BreakImport;
+    // Called on every poll and once after the job has ended (e.g. to flush rows).
+    std::function<void()> onPoll;
+    // Called when the job has ended, before the final hold (e.g. to set the
+    // status text with statusTextFor).
+    std::function<void(const JobOutcome&)> onEnded;
+};
+
+// Shows the window (modal over its parent), starts the job, polls it, asks on
+// close requests, and returns when the job has ended and the 700 ms hold is
+// over. A stopped job leaves the bar where it was; otherwise it ends full.
+JobOutcome runJobDialog(JobProgressWindow& window, MessageBoxes& boxes, const JobRun& run);
+
+// The status text after a job: the stopped text (group Msg) when it was
+// stopped, else the complete text filled with the result count.
+std::string statusTextFor(const JobOutcome& outcome, const char* stoppedKey, const char* completeKey);
+
+// The hold after the job: how long the final state stays visible.
+inline constexpr int kFinalHoldMillis = 700;
+// The polling interval.
+inline constexpr int kPollMillis = 15;
+
+}  // namespace pixalto
