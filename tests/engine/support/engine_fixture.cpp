@@ -1,6 +1,7 @@
 #include "tests/engine/support/engine_fixture.h"
 
 #include <FreeImage.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -38,22 +39,33 @@ DecodedSize imageMagickSize(const std::string& path, bool graphicsMagick) {
     DecodedSize size;
     const std::string out = commandOutput(std::string(graphicsMagick ? "gm " : "") + "identify -format '%w %h\\n' " +
                                           quoted(path + "[0]"));
-    if (std::sscanf(out.c_str(), "%d %d", &size.width, &size.height) != 2) return {};
+    if (std::sscanf(out.c_str(), "%d %d", &size.width, &size.height) != 2) {
+        ADD_FAILURE() << (graphicsMagick ? "GraphicsMagick" : "ImageMagick") << " could not read " << path;
+        return {};
+    }
     return size;
 }
 
 std::string imageMagickRgb(const std::string& path, bool graphicsMagick) {
-    if (graphicsMagick) return commandOutput("gm convert " + quoted(path + "[0]") + " -depth 8 rgb:-");
-    return commandOutput("convert " + quoted(path + "[0]") + " -alpha off -depth 8 rgb:-");
+    const std::string rgb =
+        graphicsMagick ? commandOutput("gm convert " + quoted(path + "[0]") + " -depth 8 rgb:-")
+                       : commandOutput("convert " + quoted(path + "[0]") + " -alpha off -depth 8 rgb:-");
+    // Two empty decodings compare equal: a decoder that gives nothing (missing,
+    // or unable to read the file) fails the test instead.
+    if (rgb.empty()) ADD_FAILURE() << (graphicsMagick ? "GraphicsMagick" : "ImageMagick") << " decoded nothing from " << path;
+    return rgb;
 }
 
 std::string netpbmPcxRgb(const std::string& path) {
     const std::string ppm = commandOutput("pcxtoppm " + quoted(path));
     int width = 0, height = 0, maxval = 0, used = 0;
-    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxval, &used) != 3 || maxval != 255) return {};
-    const size_t start = static_cast<size_t>(used) + 1;  // one blank after the header
-    if (ppm.size() != start + size_t(width) * height * 3) return {};
-    return ppm.substr(start);
+    // One blank follows the header.
+    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxval, &used) != 3 || maxval != 255 ||
+        ppm.size() != static_cast<size_t>(used) + 1 + size_t(width) * height * 3) {
+        ADD_FAILURE() << "netpbm decoded nothing from " << path;
+        return {};
+    }
+    return ppm.substr(static_cast<size_t>(used) + 1);
 }
 
 DecodedSize freeImageSize(const std::string& path) {
