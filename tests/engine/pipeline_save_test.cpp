@@ -156,27 +156,31 @@ TEST_F(PipelineSave, ReplacesAReadOnlyOutputOfAnyWriter) {
         const std::string output = outputFolder_ + "pic." + ext;
         writeFile(output, "old");
         ::chmod(output.c_str(), 0444);
+        // A second name of the old file shows whether it was written in place
+        // (root could do that even to a read-only file) or replaced.
+        const std::string secondName = outputFolder_ + "old-link";
+        fs::create_hard_link(output, secondName);
         ASSERT_TRUE(convert(writeTrueColour("pic.pcx", 64, 40))) << ext;
         EXPECT_EQ(imageMagickSize(output).width, 64) << ext;
-        EXPECT_EQ(filesInOutput(), 1u);
+        EXPECT_EQ(readFile(secondName), "old") << ext;
+        EXPECT_EQ(filesInOutput(), 2u);
         fs::remove(output);
+        fs::remove(secondName);
     }
 }
 
 TEST_F(PipelineSave, AFailedSaveLeavesTheOlderOutputAndNoTemporaryFile) {
     const std::string input = writeTrueColour("pic.pcx", 400, 300);
 
-    // Output folder that cannot be written (root may write anyway).
-    if (::geteuid() != 0) {
-        chooseFormat("png");
-        writeFile(outputFolder_ + "pic.png", "older");
-        ::chmod(outputFolder_.c_str(), 0555);
-        EXPECT_FALSE(convert(input));
-        ::chmod(outputFolder_.c_str(), 0755);
-        EXPECT_EQ(readFile(outputFolder_ + "pic.png"), "older");
-        EXPECT_EQ(filesInOutput(), 1u);
-        fs::remove(outputFolder_ + "pic.png");
-    }
+    // An output folder whose path runs through a regular file.
+    chooseFormat("png");
+    writeFile(outputFolder_ + "plain", "a file");
+    conversionJob().outputFolder = outputFolder_ + "plain/";
+    EXPECT_FALSE(convert(input));
+    conversionJob().outputFolder = outputFolder_;
+    EXPECT_EQ(readFile(outputFolder_ + "plain"), "a file");
+    EXPECT_EQ(filesInOutput(), 1u);
+    fs::remove(outputFolder_ + "plain");
 
     // A name the file system refuses: a folder already has it.
     chooseFormat("bmp");
@@ -191,6 +195,18 @@ TEST_F(PipelineSave, AFailedSaveLeavesTheOlderOutputAndNoTemporaryFile) {
     EXPECT_FALSE(convert(input));
     EXPECT_FALSE(fs::exists(outputFolder_ + "missing"));
     conversionJob().outputFolder = outputFolder_;
+}
+
+TEST_F(PipelineSave, AnOutputFolderWithoutWritePermissionFailsTheFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+    const std::string input = writeTrueColour("pic.pcx", 400, 300);
+    chooseFormat("png");
+    writeFile(outputFolder_ + "pic.png", "older");
+    ::chmod(outputFolder_.c_str(), 0555);
+    EXPECT_FALSE(convert(input));
+    ::chmod(outputFolder_.c_str(), 0755);
+    EXPECT_EQ(readFile(outputFolder_ + "pic.png"), "older");
+    EXPECT_EQ(filesInOutput(), 1u);
 }
 
 // The disk fills up part-way through the file: the limit on file size makes
