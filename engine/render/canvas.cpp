@@ -51,9 +51,10 @@ QImage makeCanvas(int64_t width, int64_t height, const QColor& fill) {
     return canvas;
 }
 
-void fillShapes(QImage& canvas, std::span<const FilledShape> shapes) {
+void fillShapes(QImage& canvas, std::span<const FilledShape> shapes, QPoint origin) {
     if (canvas.isNull()) return;
     QPainter painter(&canvas);
+    painter.translate(-origin);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
     for (const FilledShape& shape : shapes) {
@@ -174,6 +175,20 @@ Bitmap canvasToBitmap(const QImage& canvas) {
 #endif
     }
     return bitmap;
+}
+
+bool compositeOver(const Bitmap& picture, const Bitmap& layer, int64_t x, int64_t y) {
+    if (!picture || !layer || picture.bpp() != 24 || layer.bpp() != 32) return false;
+    const int64_t width = layer.width();
+    const int64_t height = layer.height();
+    if (x < 0 || y < 0 || x + width > picture.width() || y + height > picture.height()) return false;
+    const auto at = [](int64_t value) { return static_cast<unsigned>(value); };
+    const Bitmap part(FreeImage_CreateView(picture.get(), at(x), at(y), at(x + width), at(y + height)));
+    if (!part) return false;
+    const Bitmap blended(FreeImage_Composite(layer.get(), FALSE, nullptr, part.get()));
+    // An alpha above 255 copies the pixels as they are.
+    constexpr int kCopyAsIs = 256;
+    return blended && FreeImage_Paste(picture.get(), blended.get(), static_cast<int>(x), static_cast<int>(y), kCopyAsIs);
 }
 
 Bitmap canvasToBitmapViaPng(const QImage& canvas) {

@@ -35,8 +35,10 @@ struct FilledShape {
     QColor color;
 };
 
-// Fills the closed polygons in order, antialiased, over what is there.
-void fillShapes(QImage& canvas, std::span<const FilledShape> shapes);
+// Fills the closed polygons in order, antialiased, over what is there. The
+// canvas is the part of a larger drawing whose top-left corner is at origin
+// (the shapes are given in that drawing's coordinates).
+void fillShapes(QImage& canvas, std::span<const FilledShape> shapes, QPoint origin = {});
 
 enum class CanvasBlend {
     Over,         // the source laid over the target
@@ -77,6 +79,11 @@ QImage loadPicture(const std::string& path);
 // The canvas as a 32-bit FreeImage bitmap with straight (not premultiplied)
 // alpha; empty on failure.
 Bitmap canvasToBitmap(const QImage& canvas);
+// Lays a 32-bit layer with straight alpha over the part of a 24-bit picture
+// whose top-left corner is at (x, y), in place (FreeImage_Composite on that
+// part alone). False, with the picture unchanged, when the layer does not lie
+// inside the picture or memory runs out.
+bool compositeOver(const Bitmap& picture, const Bitmap& layer, int64_t x, int64_t y);
 // The same hand-over through a PNG encoded in memory and read back with
 // FreeImage's PNG reader. Slower; kept to check and measure the direct one.
 Bitmap canvasToBitmapViaPng(const QImage& canvas);

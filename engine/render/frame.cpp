@@ -1,6 +1,9 @@
 // The solid frame: four sides of their own colour, mitred at the corners,
 // laid over the edges of the picture.
+#include <algorithm>
 #include <array>
+#include <span>
+#include <vector>
 
 #include "engine/render/canvas.h"
 #include "engine/render/render.h"
@@ -39,8 +42,36 @@ std::array<FilledShape, 8> frameShapes(const ConversionSettings& s, double w, do
     }};
 }
 
+// The parts of the picture the sides can reach: a band along each edge,
+// without overlaps (the top and bottom bands take the corners). Sides wider
+// than the picture make bands that cover it; negative sides make none.
+std::vector<QRect> frameBands(const ConversionSettings& s, int w, int h) {
+    const int top = std::clamp(s.frameSolidTop, 0, h);
+    const int bottom = std::clamp(s.frameSolidBottom, 0, h - top);
+    const int left = std::clamp(s.frameSolidLeft, 0, w);
+    const int right = std::clamp(s.frameSolidRight, 0, w - left);
+    const int middle = h - top - bottom;
+    std::vector<QRect> bands;
+    for (const QRect& band : {QRect(0, 0, w, top), QRect(0, h - bottom, w, bottom), QRect(0, top, left, middle),
+                              QRect(w - right, top, right, middle)})
+        if (!band.isEmpty()) bands.push_back(band);
+    return bands;
+}
+
+// The part of the frame inside one band, as a layer for FreeImage.
+Bitmap bandLayer(std::span<const FilledShape> shapes, const QRect& band, int opacity) {
+    QImage sides = makeCanvas(band.width(), band.height());
+    QImage part = makeCanvas(band.width(), band.height());
+    if (sides.isNull() || part.isNull()) return {};
+    fillShapes(sides, shapes, band.topLeft());
+    drawCanvas(part, sides, 0, 0, opacity);
+    return canvasToBitmap(part);
+}
+
 }  // namespace
 
+// Only the bands along the edges are drawn and laid over the picture, in
+// place; the inside is never touched.
 Bitmap renderFrame(Bitmap bitmap, const ConversionSettings& settings) {
     if (!settings.doFrame || !bitmap) return bitmap;
     const bool convert = bitmap.bpp() != 24;
@@ -49,21 +80,17 @@ Bitmap renderFrame(Bitmap bitmap, const ConversionSettings& settings) {
 
     const int width = static_cast<int>(bitmap.width());
     const int height = static_cast<int>(bitmap.height());
-    QImage sides = makeCanvas(width, height);
-    if (sides.isNull()) return bitmap;
     const auto shapes = frameShapes(settings, width, height);
-    fillShapes(sides, shapes);
-
-    QImage frame = makeCanvas(width, height);
-    if (frame.isNull()) return bitmap;
-    drawCanvas(frame, sides, 0, 0, settings.frameSolidOpacity);
-    sides = QImage();
-
-    const Bitmap layer = canvasToBitmap(frame);
-    if (!layer) return bitmap;
-    frame = QImage();
-    Bitmap framed(FreeImage_Composite(layer.get(), FALSE, nullptr, bitmap.get()));
-    return framed ? std::move(framed) : std::move(bitmap);
+    const std::vector<QRect> bands = frameBands(settings, width, height);
+    // Every layer is made before the first is laid over, so that a picture
+    // is either framed or left as it was.
+    std::vector<Bitmap> layers;
+    for (const QRect& band : bands) {
+        layers.push_back(bandLayer(shapes, band, settings.frameSolidOpacity));
+        if (!layers.back()) return bitmap;
+    }
+    for (size_t i = 0; i < bands.size(); ++i) compositeOver(bitmap, layers[i], bands[i].x(), bands[i].y());
+    return bitmap;
 }
 
 }  // namespace pixalto

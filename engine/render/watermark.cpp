@@ -229,18 +229,9 @@ Bitmap renderWatermark(Bitmap bitmap, const ConversionSettings& settings, const 
     const Position at = positionInArea(placement, area, width, height);
     // A watermark reaching past the picture (negative offsets) is left out.
     if (at.x < 0 || at.y < 0 || at.x + width > pictureWidth || at.y + height > pictureHeight) return bitmap;
-    if (!fitsPixelMemory(pictureWidth, pictureHeight, 32)) return bitmap;
-    Bitmap layer(FreeImage_AllocateT(FIT_BITMAP, static_cast<int>(pictureWidth), static_cast<int>(pictureHeight),
-                                     static_cast<int>(mark.bpp()), 0, 0, 0));
-    if (!layer) return bitmap;
-    // An alpha above 255 copies the canvas as it is; 255 itself would blend
-    // it at 255/256 and dim the watermark by one level.
-    constexpr int kCopyAsIs = 256;
-    if (!FreeImage_Paste(layer.get(), mark.get(), static_cast<int>(at.x), static_cast<int>(at.y), kCopyAsIs))
-        return bitmap;
-    mark.reset();
-    Bitmap marked(FreeImage_Composite(layer.get(), FALSE, nullptr, bitmap.get()));
-    return marked ? std::move(marked) : std::move(bitmap);
+    // Only the part under the watermark is blended, in place.
+    compositeOver(bitmap, mark, at.x, at.y);
+    return bitmap;
 }
 
 }  // namespace pixalto
