@@ -21,30 +21,9 @@ namespace {
 constexpr const char* kIncorrectParameters = "Incorrect number of parameters";
 constexpr const char* kInvalidProfile = "Invalid profile file";
 
-// The main and console options: input, output, conversion, profile and the
-// console's own switches.
-enum class MainAction { Input, Output, Conversion, Profile, Debug, Quiet, Pause };
-
-struct MainOption {
-    std::string_view name;
-    std::string_view shortName;  // "" when the option has no short form
-    OptionKind kind;
-    MainAction action;
-};
-
-constexpr MainOption kMainOptions[] = {
-    {"--INPUT", "-I", OptionKind::Path, MainAction::Input},
-    {"--OUTPUT", "-O", OptionKind::Path, MainAction::Output},
-    {"--CONVERSION", "-C", OptionKind::Extension, MainAction::Conversion},
-    {"--PROFILE", "", OptionKind::Text, MainAction::Profile},
-    {"--DEBUG", "-D", OptionKind::Switch, MainAction::Debug},
-    {"--QUIET", "-Q", OptionKind::Switch, MainAction::Quiet},
-    {"--PAUSE", "-P", OptionKind::Switch, MainAction::Pause},
-};
-
 const MainOption* findMainOption(std::string_view key) {
     if (key.empty()) return nullptr;
-    for (const MainOption& option : kMainOptions)
+    for (const MainOption& option : mainOptions())
         if (option.name == key || option.shortName == key) return &option;
     return nullptr;
 }
@@ -77,6 +56,19 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
 }
 
 }  // namespace
+
+std::span<const MainOption> mainOptions() {
+    static constexpr MainOption kMainOptions[] = {
+        {"--INPUT", "-I", OptionKind::Path, MainAction::Input},
+        {"--OUTPUT", "-O", OptionKind::Path, MainAction::Output},
+        {"--CONVERSION", "-C", OptionKind::Extension, MainAction::Conversion},
+        {"--PROFILE", "", OptionKind::Text, MainAction::Profile},
+        {"--DEBUG", "-D", OptionKind::Switch, MainAction::Debug},
+        {"--QUIET", "-Q", OptionKind::Switch, MainAction::Quiet},
+        {"--PAUSE", "-P", OptionKind::Switch, MainAction::Pause},
+    };
+    return kMainOptions;
+}
 
 std::string formatVersion(int version) {
     // A dot before the second and before the fourth character, where the

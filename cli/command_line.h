@@ -1,7 +1,9 @@
 #pragma once
 // The console front end: dispatch on the first parameter, the option scan,
 // the error path, the banner and the batch run with its pause.
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/option_values.h"
@@ -10,6 +12,19 @@
 namespace pixalto {
 
 inline constexpr int kProgramVersion = 290;
+
+// The main and console options: input, output, conversion, profile and the
+// console's own switches. The setting options are in cli/setting_options.h.
+enum class MainAction { Input, Output, Conversion, Profile, Debug, Quiet, Pause };
+
+struct MainOption {
+    std::string_view name;       // upper case, with the leading "--"
+    std::string_view shortName;  // "" when the option has no short form
+    OptionKind kind;
+    MainAction action;
+};
+
+std::span<const MainOption> mainOptions();
 
 // 290 gives "2.9", 291 gives "2.9.1".
 std::string formatVersion(int version);

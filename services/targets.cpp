@@ -5,6 +5,7 @@
 #include "config/language_table.h"
 #include "core/conversion_settings.h"
 #include "engine/naming/text_case.h"
+#include "platform/paths.h"
 #include "services/characters.h"
 
 namespace pixalto {
@@ -19,7 +20,7 @@ bool isAsciiLetterOrDigit(char c) {
 
 }  // namespace
 
-std::string manualTarget() { return "pixalto.chm"; }
+std::string manualTarget() { return programFolder() + kManualFile; }
 std::string makerSiteTarget() { return kMakerSite; }
 std::string homepageTarget() { return std::string(kMakerSite) + "pixalto/"; }
 std::string uninstallPageTarget() { return std::string(kMakerSite) + "uninstall/pixalto/"; }

@@ -29,7 +29,10 @@ public:
     void openTarget(const std::string& target) override { opened.push_back(target); }
 };
 
-std::string manualTarget();          // "pixalto.chm", found from the working folder
+// The user manual, one HTML file in the program folder (a program started from
+// a menu has another working folder, so the name alone would not find it).
+inline constexpr const char* kManualFile = "pixalto-manual.html";
+std::string manualTarget();          // "<program folder>pixalto-manual.html"
 std::string makerSiteTarget();       // the maker's root page
 std::string homepageTarget();        // the product page
 std::string uninstallPageTarget();   // the page shown after uninstalling

@@ -199,8 +199,10 @@ UpdateVerdict judgeVersion(int versionNumber) {
     return versionNumber <= kProgramVersionNumber ? UpdateVerdict::NoUpdate : UpdateVerdict::NewVersion;
 }
 
-UpdateVerdict checkForUpdate(MessageBoxes& boxes, TargetOpener& opener, const FetchLimits& limits) {
-    const UpdateVerdict verdict = judgeVersion(versionNumberOf(fetchVersionText(updateDataUrl(), kProductTitle, limits)));
+std::string updateUserAgent() { return kProductTitle; }
+
+UpdateVerdict reportVersionText(const std::string& versionText, MessageBoxes& boxes, TargetOpener& opener) {
+    const UpdateVerdict verdict = judgeVersion(versionNumberOf(versionText));
     switch (verdict) {
         case UpdateVerdict::ConnectionProblem:
             boxes.showError(languageText("Msg", "Internet connection problems"));
@@ -215,6 +217,10 @@ UpdateVerdict checkForUpdate(MessageBoxes& boxes, TargetOpener& opener, const Fe
     return verdict;
 }
 
+UpdateVerdict checkForUpdate(MessageBoxes& boxes, TargetOpener& opener, const FetchLimits& limits) {
+    return reportVersionText(fetchVersionText(updateDataUrl(), updateUserAgent(), limits), boxes, opener);
+}
+
 std::optional<int> updateIntervalDays(int32_t updateRange) {
     static constexpr int kDays[] = {1, 7, 30, 90, 180};
     constexpr int32_t kNever = 5;
@@ -223,12 +229,17 @@ std::optional<int> updateIntervalDays(int32_t updateRange) {
     return 30;
 }
 
-bool runScheduledUpdateCheck(GeneralSettings& general, int64_t now, MessageBoxes& boxes, TargetOpener& opener) {
+bool runScheduledUpdateCheck(GeneralSettings& general, int64_t now, MessageBoxes& boxes,
+                             const std::function<void()>& check) {
     const std::optional<int> days = updateIntervalDays(general.updateRange);
     if (!days || int64_t{general.updateDate} + *days * kSecondsPerDay >= now) return false;
-    if (boxes.ask(Question::CheckForUpdates)) checkForUpdate(boxes, opener);
+    if (boxes.ask(Question::CheckForUpdates)) check();
     general.updateDate = static_cast<int32_t>(now);
     return true;
+}
+
+bool runScheduledUpdateCheck(GeneralSettings& general, int64_t now, MessageBoxes& boxes, TargetOpener& opener) {
+    return runScheduledUpdateCheck(general, now, boxes, [&] { checkForUpdate(boxes, opener); });
 }
 
 bool runScheduledUpdateCheck(MessageBoxes& boxes, TargetOpener& opener) {

@@ -3,6 +3,7 @@
 // whose body starts with the newest version number (291 for 2.9.1).
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,16 +52,24 @@ int versionNumberOf(std::string_view text);
 enum class UpdateVerdict { ConnectionProblem, NoUpdate, NewVersion };
 UpdateVerdict judgeVersion(int versionNumber);
 
-// Fetches updateDataUrl() and tells the user: an error box, "No Update", or the
-// question whether to download, whose Yes opens the product homepage.
+// The user agent of the request: the title and version, "Pixalto 2.9".
+std::string updateUserAgent();
+
+// Tells the user what a fetched version text means: an error box, "No Update",
+// or the question whether to download, whose Yes opens the product homepage.
+UpdateVerdict reportVersionText(const std::string& versionText, MessageBoxes& boxes, TargetOpener& opener);
+
+// Fetches updateDataUrl() and reports the outcome (the two steps above).
 UpdateVerdict checkForUpdate(MessageBoxes& boxes, TargetOpener& opener, const FetchLimits& limits = {});
 
 // Days between scheduled checks for an update range; nothing for "Never" (5).
 std::optional<int> updateIntervalDays(int32_t updateRange);
 
 // When the scheduled check is due (updateDate plus the interval lies before
-// now), asks whether to check, checks on Yes, and sets updateDate to now.
-// True when it was due.
+// now), asks whether to check, runs check on Yes, and sets updateDate to now
+// whatever the answer. True when it was due.
+bool runScheduledUpdateCheck(GeneralSettings& general, int64_t now, MessageBoxes& boxes,
+                             const std::function<void()>& check);
 bool runScheduledUpdateCheck(GeneralSettings& general, int64_t now, MessageBoxes& boxes, TargetOpener& opener);
 // The same on the process's settings and the present moment.
 bool runScheduledUpdateCheck(MessageBoxes& boxes, TargetOpener& opener);

@@ -4,6 +4,7 @@
 
 #include "config/language_table.h"
 #include "services/progress_text.h"
+#include "platform/paths.h"
 #include "services/targets.h"
 
 namespace pixalto {
@@ -46,7 +47,9 @@ TEST(FormatDuration, TimeRemainingIsTakenIn64Bits) {
 }
 
 TEST(Targets, FollowTheMakersSite) {
-    EXPECT_EQ(manualTarget(), "pixalto.chm");
+    // The manual is found beside the program, whatever the working folder.
+    EXPECT_EQ(manualTarget(), programFolder() + "pixalto-manual.html");
+    EXPECT_TRUE(manualTarget().starts_with("/"));
     EXPECT_EQ(makerSiteTarget(), "https://www.corvane.example/");
     EXPECT_EQ(homepageTarget(), "https://www.corvane.example/pixalto/");
     EXPECT_EQ(uninstallPageTarget(), "https://www.corvane.example/uninstall/pixalto/");
