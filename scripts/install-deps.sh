@@ -12,6 +12,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev llvm
   imagemagick graphicsmagick netpbm hyperfine time python3
+  desktop-file-utils man-db groff-base dpkg-dev file
+  xvfb openbox xdotool
 )
 
 missing=()

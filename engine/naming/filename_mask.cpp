@@ -173,6 +173,12 @@ std::string expandWatermarkText(const ConversionJob& job, const ConversionSettin
 
 std::string makeTempName() { return makeTempName(localDateValueNow()); }
 
+std::vector<std::string_view> filenamePlaceholders() {
+    std::vector<std::string_view> texts;
+    for (const Placeholder& placeholder : kPlaceholders) texts.push_back(placeholder.text);
+    return texts;
+}
+
 bool maskDependsOnFileOrder(const std::string& mask) {
     for (const std::string_view orderDependent : {"%n%", "%rnd%", "%bpp%"})
         if (findIgnoringCase(mask, orderDependent) != std::string_view::npos) return true;

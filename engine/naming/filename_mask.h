@@ -8,6 +8,8 @@
 // placeholder's text keeps it literally.
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/conversion_settings.h"
 
@@ -25,6 +27,9 @@ std::string makeTempName();
 std::string expandFilenameMask(const ConversionJob& job, const ConversionSettings& settings, int64_t localNow);
 std::string expandWatermarkText(const ConversionJob& job, const ConversionSettings& settings, int64_t localNow);
 std::string makeTempName(int64_t localNow);
+
+// The placeholders' texts ("%filename%" ...), lower case, in processing order.
+std::vector<std::string_view> filenamePlaceholders();
 
 // True when the text names a value that depends on the files converted before
 // ("%n%", "%rnd%" or "%bpp%", any letter case): such a mask, or watermark
