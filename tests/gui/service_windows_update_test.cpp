@@ -96,7 +96,8 @@ TEST_F(UpdateWindows, NoToTheNewVersionOpensNothing) {
 }
 
 TEST_F(UpdateWindows, AnUnreachableServerGivesTheErrorWithoutTheLongWait) {
-    pointUpdatesAt("http://127.0.0.1:" + std::to_string(test::unusedLocalPort()) + "/files/pixalto.dat");
+    const test::RefusingPort refusing;
+    pointUpdatesAt(refusing.url());
     RecordingMessageBoxes boxes;
     RecordingTargetOpener opener;
     QElapsedTimer clock;
