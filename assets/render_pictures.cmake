@@ -2,18 +2,24 @@
 #   JOB_FILE  lines "SOURCE.svg|SIZE|OUTPUT.png" (SIZE is WIDTHxHEIGHT or one number)
 #   LOOK      a style sheet applied to every drawing (optional)
 #   DEFS      SVG definitions the style sheet refers to (optional)
+#   SMALL     a style sheet added for sizes below 24 pixels (optional): what
+#             suits a large picture can blur a small one
 #   RSVG      the rsvg-convert program
 #   WORK_DIR  a folder for the styled copies of the drawings
 cmake_minimum_required(VERSION 3.22)
 
-set(style "")
+set(css "")
 if(LOOK)
   file(READ "${LOOK}" css)
-  set(style "<style><![CDATA[\n${css}]]></style>\n")
 endif()
+set(small_css "${css}")
+if(SMALL)
+  file(READ "${SMALL}" small_rules)
+  string(APPEND small_css "\n${small_rules}")
+endif()
+set(defs "")
 if(DEFS)
   file(READ "${DEFS}" defs)
-  string(APPEND style "${defs}")
 endif()
 
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -32,7 +38,12 @@ foreach(job IN LISTS jobs)
   endif()
 
   set(drawing "${source}")
-  if(style)
+  if(LOOK)
+    if(width LESS 24)
+      set(style "<style><![CDATA[\n${small_css}]]></style>\n${defs}")
+    else()
+      set(style "<style><![CDATA[\n${css}]]></style>\n${defs}")
+    endif()
     file(READ "${source}" svg)
     string(REPLACE "</svg>" "${style}</svg>" svg "${svg}")
     get_filename_component(stem "${source}" NAME_WE)
