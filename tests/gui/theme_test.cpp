@@ -339,6 +339,10 @@ TEST_F(ThemeTest, AHugeThemeCfgCountsWithItsStart) {
     EXPECT_LT(peakMemoryKiB() - memoryBefore, 8 * 1024);
     EXPECT_EQ(colourOf(pictureTables().small.at("New")), "#ff0000");
     EXPECT_EQ(themeDisplayName("long"), "Long");
+    PackIndex index;
+    ASSERT_TRUE(readPackIndex(themePackPath("long"), kThemeCfgLimit, index));
+    EXPECT_EQ(index.cfgText.size(), kThemeCfgLimit);
+    EXPECT_EQ(index.entrySizes.at("theme.cfg"), static_cast<int64_t>(cfg.size()));
 }
 
 // The packs built beside the program hold a picture for every slot at
