@@ -8,6 +8,7 @@
 
 #include "core/run_state.h"
 #include "engine/jobs.h"
+#include "engine/pause_gate.h"
 #include "gui/file_list/file_list_commands.h"
 #include "tests/gui/file_list_fixture.h"
 
@@ -67,34 +68,64 @@ TEST_F(FileListAdding, AFolderScanListsThePicturesInScanOrderAndReportsTheCount)
     EXPECT_EQ(outputFolders->currentText().toStdString(), folder + "/");
 }
 
+// Answers like RecordingMessageBoxes and notes whether the job was held at
+// the pause gate while the question was open.
+class GateCheckingBoxes : public RecordingMessageBoxes {
+public:
+    std::vector<bool> gateClosedWhileAsked;
+    bool ask(Question question) override {
+        gateClosedWhileAsked.push_back(pauseGateClosed());
+        return RecordingMessageBoxes::ask(question);
+    }
+};
+
 TEST_F(FileListAdding, ClosingTheScanWindowAndAnsweringNoLetsTheScanFinish) {
     makeAcceptanceFolder("in");
+    GateCheckingBoxes gateBoxes;
+    ctx.boxes = &gateBoxes;
     ProgressWindowWatcher watcher;
     watcher.closeEach = true;
-    boxes.answers = {false};
+    gateBoxes.answers = {false};
     scanFolder(path("in"));
-    EXPECT_EQ(boxes.asked, std::vector<Question>{Question::BreakImport});
-    EXPECT_EQ(boxes.shown.at(0).text, "Do you want to break the import?");
+    EXPECT_EQ(gateBoxes.asked, std::vector<Question>{Question::BreakImport});
+    EXPECT_EQ(gateBoxes.shown.at(0).text, "Do you want to break the import?");
+    EXPECT_EQ(gateBoxes.gateClosedWhileAsked, std::vector<bool>{true});
+    EXPECT_FALSE(pauseGateClosed());
     EXPECT_EQ(rows(), acceptanceOrder("in"));
     EXPECT_EQ(lastStatus(), "Import complete, new files added: 5");
     EXPECT_EQ(watcher.finalValues.at(0), 5);
 }
 
-TEST_F(FileListAdding, ClosingTheScanWindowAndAnsweringYesReportsTheStop) {
+TEST_F(FileListAdding, ClosingTheScanWindowAndAnsweringYesStopsTheScan) {
+    for (int i = 10; i < 40; ++i) write("in/d" + std::to_string(i) + "/p.pcx");
+    ProgressWindowWatcher watcher;
+    watcher.closeEach = true;
+    boxes.answers = {true};
+    // The scan waits at the gate before its first entry until the question
+    // has been answered, so the stop comes before anything is added.
+    closePauseGate();
+    scanFolder(path("in"));
+    EXPECT_FALSE(pauseGateClosed());
+    EXPECT_EQ(boxes.asked, std::vector<Question>{Question::BreakImport});
+    EXPECT_EQ(statusTexts, std::vector<std::string>{"Import stopped"});
+    EXPECT_TRUE(rows().empty());
+    EXPECT_TRUE(queued().empty());
+    EXPECT_EQ(watcher.finalValues.at(0), 0);  // a stopped bar is not filled up
+    // The window is gone and the main window takes input again.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(FileListAdding, AStopAnsweredYesWhileTheScanRunsKeepsListAndQueueAlike) {
     for (int i = 10; i < 40; ++i) write("in/d" + std::to_string(i) + "/p.pcx");
     ProgressWindowWatcher watcher;
     watcher.closeEach = true;
     boxes.answers = {true};
     scanFolder(path("in"));
-    EXPECT_EQ(boxes.asked, std::vector<Question>{Question::BreakImport});
     EXPECT_EQ(statusTexts, std::vector<std::string>{"Import stopped"});
-    // Whatever the scan took before it stopped is listed, in order, and queued.
     EXPECT_LE(rows().size(), 30u);
     EXPECT_EQ(queued(), rows());
     for (size_t i = 0; i < rows().size(); ++i)
         EXPECT_EQ(rows()[i], path("in/d" + std::to_string(i + 10) + "/p.pcx")) << "row " << i;
-    // The window is gone and the main window takes input again.
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(FileListAdding, ADropOfAFolderAFileAndAFolderAddsThemInOrderCountingOnce) {
