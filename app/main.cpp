@@ -44,8 +44,11 @@ int main(int argc, char** argv) {
     ilInit();
     iluInit();
 
-    // A second instance ends at once, silently.
-    if (!acquireInstanceGuard(productTitle())) return 0;
+    // A second instance ends at once, with one line that says why.
+    if (!acquireInstanceGuard(productTitle())) {
+        std::fprintf(stderr, "pixalto: %s is already running; nothing was done\n", productTitle().c_str());
+        return 0;
+    }
 
     const Parameters params(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (runCommandLine(executableName(argc > 0 ? argv[0] : nullptr), params) == FrontEndEnd::Finished) return 0;

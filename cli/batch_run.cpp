@@ -340,7 +340,12 @@ void runBatch(bool quiet, const LineSink& print) {
 
     status("General", "Converting");
     const bool showProgress = !quiet && job.runMode != "DEBUG" && progressLineWanted();
+    // Every file not converted gets its reason on stderr, quiet or not.
+    setConversionFailureHook([](const std::string& path, const std::string& reason) {
+        printErrorLine("pixalto: " + path + ": " + reason);
+    });
     const int32_t converted = runConversionWithProgress(showProgress, added);
+    setConversionFailureHook(nullptr);
     if (converted > 0) {
         status("Msg", "Conversion complete");
         if (!quiet)

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
+#include <string>
 
 #include "engine/jobs.h"
 #include "platform/paths.h"
@@ -36,10 +38,22 @@ int terminalColumns() {
     return 80;
 }
 
-void drawLine(const std::string& text) {
-    // Carriage return, the text, then clear to the end of the line.
-    std::fprintf(stderr, "\r%s\x1B[K", text.c_str());
+// stderr is shared by the progress line (main thread) and the lines of files
+// not converted (job thread).
+std::mutex stderrLock;
+std::string progressShown;  // the progress line on the terminal now, or ""
+
+void writeStderr(const std::string& bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
     std::fflush(stderr);
+}
+
+void drawLine(const std::string& text) {
+    std::lock_guard<std::mutex> guard(stderrLock);
+    if (text == progressShown) return;
+    // Carriage return, the text, then clear to the end of the line.
+    writeStderr("\r" + text + "\x1B[K");
+    progressShown = text;
 }
 
 std::atomic<bool> workerEnded{false};
@@ -51,6 +65,15 @@ void convertAndSignal() {
 
 }  // namespace
 
+void printErrorLine(const std::string& line) {
+    std::lock_guard<std::mutex> guard(stderrLock);
+    if (progressShown.empty()) {
+        writeStderr(line + "\n");
+    } else {
+        writeStderr("\r\x1B[K" + line + "\n\r" + progressShown + "\x1B[K");
+    }
+}
+
 int32_t runConversionWithProgress(bool show, int32_t total) {
     {
         std::lock_guard<std::mutex> guard(progressLock());
@@ -60,7 +83,6 @@ int32_t runConversionWithProgress(bool show, int32_t total) {
     std::thread worker = startJob(convertAndSignal);
     if (show) {
         const auto started = std::chrono::steady_clock::now();
-        std::string shown;
         for (;;) {
             int32_t index = 0;
             std::string file;
@@ -75,7 +97,7 @@ int32_t runConversionWithProgress(bool show, int32_t total) {
                                          std::chrono::steady_clock::now() - started)
                                          .count();
                 const std::string text = progressLineText(index, total, file, elapsed, terminalColumns());
-                if (text != shown) drawLine(shown = text);
+                drawLine(text);
             }
             if (!running) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));

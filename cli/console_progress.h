@@ -16,6 +16,10 @@ std::string progressLineText(int32_t index, int32_t total, const std::string& fi
 // Returns the number of files converted.
 int32_t runConversionWithProgress(bool show, int32_t total);
 
+// Prints one whole line on stderr. A progress line on the terminal is erased
+// first and drawn again below it.
+void printErrorLine(const std::string& line);
+
 // True when a progress line may be drawn: stderr is a terminal.
 bool progressLineWanted();
 

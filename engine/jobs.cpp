@@ -493,24 +493,37 @@ void stampOutputDate(const ConversionJob& job, const ConversionSettings& setting
     }
 }
 
-bool convertEntry(ConversionJob& job, const ConversionSettings& settings, bool debug, const LinePrinter& print,
-                  int64_t& millis) {
+ConvertOutcome convertEntry(ConversionJob& job, const ConversionSettings& settings, bool debug,
+                            const LinePrinter& print, int64_t& millis) {
     if (settings.keepSubfolders == 1) makeOutputSubfoldersFor(job);
     if (debug) {
         print("Processing: " + job.inputPath);
         print("File Format: " + detectFileFormat(job.inputPath));
     }
     const auto started = std::chrono::steady_clock::now();
-    const bool converted = convertFile(job, settings);
+    ConvertOutcome outcome = convertFile(job, settings);
     const auto took =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     millis = std::max<int64_t>(took.count(), 1000);
-    return converted;
+    return outcome;
 }
 
-void printOutcome(bool converted, const ConversionJob& job, bool debug, const LinePrinter& print) {
-    if (!debug) return;
-    print(converted ? "[OK] Saving As: " + job.outputPath : std::string("[ERROR] Unable to convert the file!"));
+namespace {
+
+ConversionFailureHook& failureHook() {
+    static ConversionFailureHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void setConversionFailureHook(ConversionFailureHook hook) { failureHook() = std::move(hook); }
+
+void publishOutcome(const ConvertOutcome& outcome, const ConversionJob& job, bool debug, const LinePrinter& print) {
+    if (debug)
+        print(outcome.converted ? "[OK] Saving As: " + job.outputPath
+                                : std::string("[ERROR] Unable to convert the file!"));
+    if (!outcome.converted && failureHook()) failureHook()(job.inputPath, outcome.reason);
 }
 
 void runConversionWorker() {
@@ -540,10 +553,10 @@ void runConversionWorker() {
             p.lastFileMillis = previous;
         }
         int64_t millis = 0;
-        const bool ok = convertEntry(job, settings, debug, print, millis);
+        const ConvertOutcome outcome = convertEntry(job, settings, debug, print, millis);
         passPauseGate();
-        printOutcome(ok, job, debug, print);
-        if (!ok) {
+        publishOutcome(outcome, job, debug, print);
+        if (!outcome.converted) {
             previous = 0;
             continue;
         }

@@ -2,6 +2,7 @@
 // Background jobs (list import, folder scan, conversion worker) and the shared
 // progress record through which a running job reports to its front end.
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,6 +29,12 @@ std::thread startJob(JobBody body);
 void runJobAndWait(JobBody body);
 // Asks the running job to stop after its current entry.
 void requestStop();
+
+// Receives every file that the conversion worker could not convert, with
+// the reason, in list order, on the job's thread. The console prints it on
+// stderr; nullptr for none.
+using ConversionFailureHook = std::function<void(const std::string& path, const std::string& reason)>;
+void setConversionFailureHook(ConversionFailureHook hook);
 
 // Job bodies: they read the ConversionJob and report through WorkerProgress.
 void importListFile();      // the list file named by inputPath

@@ -43,7 +43,7 @@ namespace {
 // What converting one file left to publish.
 struct FileOutcome {
     ConversionJob job;
-    bool converted = false;
+    ConvertOutcome outcome;
     int64_t millis = 0;
     std::vector<std::string> lines;
     PendingCommit pending;
@@ -77,11 +77,13 @@ void runParallelConversion(const std::vector<const InputFileEntry*>& entries, si
             // Earlier files are in place now: an output name that two files
             // share ends with the later file's picture, as on one thread.
             if (!f.pending.tempPath.empty()) {
-                if (f.converted) f.converted = commitTempFile(f.pending.tempPath, f.pending.outputPath);
-                else ::unlink(f.pending.tempPath.c_str());
+                if (!f.outcome.converted) ::unlink(f.pending.tempPath.c_str());
+                else if (!commitPending(f.pending))
+                    f.outcome = ConvertOutcome::failure(saveFailureText(f.pending.outputPath));
             }
             std::vector<std::string>& lines = f.lines;
-            printOutcome(f.converted, f.job, debug, [&lines](const std::string& line) { lines.push_back(line); });
+            const LinePrinter collect = [&lines](const std::string& line) { lines.push_back(line); };
+            publishOutcome(f.outcome, f.job, debug, collect);
             for (const std::string& line : lines) printLine(line);
             {
                 // What this file's turn shows is the time of the file before
@@ -89,7 +91,7 @@ void runParallelConversion(const std::vector<const InputFileEntry*>& entries, si
                 std::lock_guard<std::mutex> guard(progressLock());
                 workerProgress().lastFileMillis = previousMillis;
             }
-            if (f.converted) {
+            if (f.outcome.converted) {
                 stampOutputDate(f.job, settings);
                 job.randomNumber = drawRandomNumber();
                 ++job.fileCounter;
@@ -136,7 +138,7 @@ void runParallelConversion(const std::vector<const InputFileEntry*>& entries, si
 
             const LinePrinter collect = [&f](const std::string& line) { f.lines.push_back(line); };
             deferCommitsOnThisThread(&f.pending);
-            f.converted = convertEntry(f.job, settings, debug, collect, f.millis);
+            f.outcome = convertEntry(f.job, settings, debug, collect, f.millis);
             deferCommitsOnThisThread(nullptr);
 
             passPauseGate();

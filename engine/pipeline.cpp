@@ -1,8 +1,15 @@
 #include "engine/pipeline.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <exception>
 #include <functional>
+#include <new>
+#include <system_error>
 #include <utility>
 
 #include "core/format_catalogue.h"
@@ -70,34 +77,54 @@ bool saveOutput(Bitmap bitmap, ConversionJob& job, const ConversionSettings& set
     return saveWithFreeImage(bitmap.get(), job.formatId, job.saveFlags, job.outputPath, job.tempPath);
 }
 
-bool convert(ConversionJob& job, const ConversionSettings& settings) {
+std::string systemErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+// Why a file that yields no picture was not loaded, as far as the file
+// system tells.
+std::string loadFailureText(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "cannot read the file: " + systemErrorText(errno);
+    if (S_ISDIR(st.st_mode)) return "is a folder";
+    if (st.st_size == 0) return "empty file";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "cannot read the file: " + systemErrorText(errno);
+    ::close(fd);
+    return "not a PCX picture";
+}
+
+ConvertOutcome convert(ConversionJob& job, const ConversionSettings& settings) {
     Bitmap bitmap = loadPcx(job.inputPath);
     job.sourceBitDepth = static_cast<int32_t>(bitmap.bpp());
-    if (bitmap.width() == 0 || bitmap.height() == 0) return false;
+    if (bitmap.width() == 0 || bitmap.height() == 0) return ConvertOutcome::failure(loadFailureText(job.inputPath));
 
-    using Step = std::function<Bitmap(Bitmap)>;
-    const std::array<Step, 12> steps = {
-        [&](Bitmap b) { return rotateImage(std::move(b), settings); },
-        [&](Bitmap b) { return resizeImage(std::move(b), settings); },
-        [&](Bitmap b) { return limitIconSize(std::move(b), job.outputExtension); },
-        [&](Bitmap b) { return flipImage(std::move(b), settings); },
-        [&](Bitmap b) { return correctColors(std::move(b), settings); },
-        [&](Bitmap b) { return convertToGreyscale(std::move(b), settings); },
-        [&](Bitmap b) { return applyThreshold(std::move(b), settings); },
-        [&](Bitmap b) { return applyDither(std::move(b), settings); },
-        [&](Bitmap b) { return drawFrame(std::move(b), settings); },
-        [&](Bitmap b) {
-            job.resultWidth = static_cast<int32_t>(b.width());
-            job.resultHeight = static_cast<int32_t>(b.height());
-            job.frameNumber = 1;
-            return b;
-        },
-        [&](Bitmap b) { return drawWatermark(std::move(b), settings, job); },
-        [&](Bitmap b) { return convertToTargetDepth(std::move(b), job); },
+    // Each step with what the user reads when it yields no picture.
+    struct Step {
+        std::function<Bitmap(Bitmap)> run;
+        const char* failure;
     };
+    const std::array<Step, 12> steps = {{
+        {[&](Bitmap b) { return rotateImage(std::move(b), settings); }, "cannot rotate the picture"},
+        {[&](Bitmap b) { return resizeImage(std::move(b), settings); }, "cannot resize the picture"},
+        {[&](Bitmap b) { return limitIconSize(std::move(b), job.outputExtension); }, "cannot resize the picture"},
+        {[&](Bitmap b) { return flipImage(std::move(b), settings); }, "cannot flip the picture"},
+        {[&](Bitmap b) { return correctColors(std::move(b), settings); }, "cannot correct the colours"},
+        {[&](Bitmap b) { return convertToGreyscale(std::move(b), settings); }, "cannot make the picture grey"},
+        {[&](Bitmap b) { return applyThreshold(std::move(b), settings); }, "cannot apply the threshold"},
+        {[&](Bitmap b) { return applyDither(std::move(b), settings); }, "cannot dither the picture"},
+        {[&](Bitmap b) { return drawFrame(std::move(b), settings); }, "cannot draw the frame"},
+        {[&](Bitmap b) {
+             job.resultWidth = static_cast<int32_t>(b.width());
+             job.resultHeight = static_cast<int32_t>(b.height());
+             job.frameNumber = 1;
+             return b;
+         },
+         ""},
+        {[&](Bitmap b) { return drawWatermark(std::move(b), settings, job); }, "cannot draw the watermark"},
+        {[&](Bitmap b) { return convertToTargetDepth(std::move(b), job); }, "cannot convert the bit depth"},
+    }};
     for (const Step& step : steps) {
-        bitmap = step(std::move(bitmap));
-        if (!bitmap) return false;
+        bitmap = step.run(std::move(bitmap));
+        if (!bitmap) return ConvertOutcome::failure(step.failure);
     }
 
     const std::string folder = job.outputFolder + (settings.keepSubfolders ? job.relativeFolder : std::string());
@@ -105,17 +132,21 @@ bool convert(ConversionJob& job, const ConversionSettings& settings) {
     // The temporary file lives in the output's own folder, so the final
     // rename never crosses file systems.
     job.tempPath = folderPart(job.outputPath) + makeTempName() + "." + job.outputExtension;
-    return saveOutput(std::move(bitmap), job, settings);
+    clearSaveError();
+    if (!saveOutput(std::move(bitmap), job, settings)) return ConvertOutcome::failure(saveFailureText(job.outputPath));
+    return ConvertOutcome::success();
 }
 
 }  // namespace
 
-bool convertFile(ConversionJob& job, const ConversionSettings& settings) {
+ConvertOutcome convertFile(ConversionJob& job, const ConversionSettings& settings) {
     try {
         return convert(job, settings);
-    } catch (const std::exception&) {
-        // Out of memory in a step, for example: this file fails, the run goes on.
-        return false;
+    } catch (const std::bad_alloc&) {
+        return ConvertOutcome::failure("not enough memory");
+    } catch (const std::exception& e) {
+        // A step that gave up: this file fails, the run goes on.
+        return ConvertOutcome::failure(e.what());
     }
 }
 

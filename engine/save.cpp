@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <vector>
 
 #include "platform/files.h"
@@ -32,17 +33,39 @@ int claimTempFile(const std::string& outputPath, std::string& tempPath) {
 }
 
 thread_local PendingCommit* deferredCommit = nullptr;
+thread_local int saveError = 0;
+
+// Records errno (or EIO when a failed call left none) and gives false.
+bool failWithErrno() {
+    saveError = errno != 0 ? errno : EIO;
+    return false;
+}
 
 }  // namespace
 
 void deferCommitsOnThisThread(PendingCommit* slot) { deferredCommit = slot; }
 
+bool commitPending(const PendingCommit& pending) {
+    errno = 0;
+    return commitTempFile(pending.tempPath, pending.outputPath) || failWithErrno();
+}
+
+int lastSaveError() { return saveError; }
+void clearSaveError() { saveError = 0; }
+
+std::string saveFailureText(const std::string& outputPath) {
+    if (saveError == 0) return "cannot write " + outputPath + ": the picture cannot be stored in this format";
+    return "cannot write " + outputPath + ": " + std::error_code(saveError, std::generic_category()).message();
+}
+
 bool writeThroughTempFile(const std::string& outputPath, std::string& tempPath,
                           const std::function<bool(std::FILE*)>& write) {
+    errno = 0;
     const int fd = claimTempFile(outputPath, tempPath);
-    if (fd < 0) return false;
+    if (fd < 0) return failWithErrno();
     std::FILE* file = ::fdopen(fd, "wb");
     if (!file) {
+        failWithErrno();
         ::close(fd);
         ::unlink(tempPath.c_str());
         return false;
@@ -52,9 +75,13 @@ bool writeThroughTempFile(const std::string& outputPath, std::string& tempPath,
     constexpr size_t kWriteBufferBytes = 256 * 1024;
     const std::unique_ptr<char[]> buffer(new char[kWriteBufferBytes]);
     std::setvbuf(file, buffer.get(), _IOFBF, kWriteBufferBytes);
+    errno = 0;
     bool ok = write(file);
-    ok = ok && !std::ferror(file) && std::fflush(file) == 0;
-    if (std::fclose(file) != 0) ok = false;
+    // A writer that failed on a full disk or a file-size limit leaves the
+    // stream's error set; one that gave up by itself does not.
+    if (std::ferror(file)) ok = failWithErrno();
+    else if (ok && std::fflush(file) != 0) ok = failWithErrno();
+    if (std::fclose(file) != 0 && ok) ok = failWithErrno();
     if (!ok) {
         ::unlink(tempPath.c_str());
         return false;
@@ -63,7 +90,7 @@ bool writeThroughTempFile(const std::string& outputPath, std::string& tempPath,
         *deferredCommit = {tempPath, outputPath};
         return true;
     }
-    return commitTempFile(tempPath, outputPath);
+    return commitTempFile(tempPath, outputPath) || failWithErrno();
 }
 
 namespace {

@@ -18,6 +18,14 @@ namespace pixalto {
 bool writeThroughTempFile(const std::string& outputPath, std::string& tempPath,
                           const std::function<bool(std::FILE*)>& write);
 
+// Why the last writeThroughTempFile on this thread failed: the error number
+// of the file operation that failed, or 0 when the writer gave up by itself
+// (or no file operation was reached). clearSaveError() before a save.
+int lastSaveError();
+void clearSaveError();
+// The user's line for a save of outputPath that failed.
+std::string saveFailureText(const std::string& outputPath);
+
 // A finished output that is not yet in place: its temporary file and the name
 // it is to be renamed to.
 struct PendingCommit {
@@ -31,6 +39,8 @@ struct PendingCommit {
 // the deferral. Lets parallel conversions put their outputs in place in
 // file order, after every lock of the save has been released.
 void deferCommitsOnThisThread(PendingCommit* slot);
+// Puts a deferred output in place (lastSaveError() tells why not).
+bool commitPending(const PendingCommit& pending);
 
 // FreeImage writer of the format.
 bool saveWithFreeImage(FIBITMAP* dib, int formatId, int flags, const std::string& outputPath, std::string& tempPath);

@@ -8,6 +8,7 @@
 
 #include "core/conversion_settings.h"
 #include "engine/input_file_list.h"
+#include "engine/pipeline.h"
 #include "platform/files.h"
 
 namespace pixalto {
@@ -39,10 +40,11 @@ void stampOutputDate(const ConversionJob& job, const ConversionSettings& setting
 // The conversion of one entry whose path and subfolder are in the job: its
 // output subfolders, the leading debug lines, convertFile. millis gets the
 // time it took, at least 1000.
-bool convertEntry(ConversionJob& job, const ConversionSettings& settings, bool debug, const LinePrinter& print,
-                  int64_t& millis);
-// The debug line that says how the entry ended.
-void printOutcome(bool converted, const ConversionJob& job, bool debug, const LinePrinter& print);
+ConvertOutcome convertEntry(ConversionJob& job, const ConversionSettings& settings, bool debug,
+                            const LinePrinter& print, int64_t& millis);
+// The debug line that says how the entry ended, and the failure hook for a
+// file that was not converted.
+void publishOutcome(const ConvertOutcome& outcome, const ConversionJob& job, bool debug, const LinePrinter& print);
 
 // Threads that convert at once: PIXALTO_THREADS when it holds a positive
 // number, else the processor count.

@@ -90,6 +90,31 @@ TEST_F(BatchRun, FolderWithTwoMalformedFilesConvertsTheOtherThree) {
     EXPECT_EQ(fileCount(dir / "out"), 3u);
 }
 
+TEST_F(BatchRun, EveryFileNotConvertedGetsItsReasonOnStderrAlsoWhenQuiet) {
+    makePcx(dir / "in" / "a.pcx");
+    makeMalformedPcx(dir / "in" / "d.pcx");
+    writeFile(dir / "in" / "e.pcx", "hello, not a picture");
+    for (const char* threads : {"1", "2"}) {
+        RunOptions opts;
+        opts.env["PIXALTO_THREADS"] = threads;
+        const RunResult r = runPixalto({"-q", "-i", in(), "-o", out(), "-c", "png"}, opts);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out, "");
+        const Lines err = linesOf(r.err);
+        ASSERT_EQ(err.size(), 2u) << r.err;
+        for (int i = 0; i < 2; ++i) {
+            const std::string head = "pixalto: " + in() + (i == 0 ? "/d.pcx: " : "/e.pcx: ");
+            EXPECT_TRUE(err[i].starts_with(head)) << err[i];
+            EXPECT_GT(err[i].size(), head.size()) << "a reason follows";
+        }
+    }
+    // Without -q stdout keeps its lines as they were; the reasons stay on stderr.
+    const RunResult r = runPixalto({"-i", in(), "-o", out(), "-c", "png"});
+    EXPECT_TRUE(hasLinesInOrder(r.out, {"Conversion complete", "Files converted: 1 of 3"})) << r.out;
+    EXPECT_EQ(r.out.find("pixalto: "), std::string::npos) << r.out;
+    EXPECT_EQ(linesOf(r.err).size(), 2u) << r.err;
+}
+
 TEST_F(BatchRun, QuietSuccessPrintsNothingButDebugLinesStayWithQuiet) {
     makePcx(dir / "in" / "a.pcx");
     const RunResult quiet = runPixalto({"-q", "-i", in(), "-o", out()});

@@ -164,7 +164,7 @@ TEST(FrontEndTest, AConsoleRunPrintsTheBannerUnlessQuietAndPromptsWhenPausing) {
     EXPECT_EQ(r.out.find('\x1B'), std::string::npos);
 }
 
-TEST(FrontEndTest, ASecondInstanceEndsSilently) {
+TEST(FrontEndTest, ASecondInstanceEndsAtOnceWithOneLineOnStderr) {
     test::TempDir runtime;
     const std::string lockPath = (runtime / "Pixalto 2.9.lock").string();
     test::RunOptions opts;
@@ -175,7 +175,7 @@ TEST(FrontEndTest, ASecondInstanceEndsSilently) {
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
     auto r = runPixalto({"-i", "a.pcx"}, opts);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "pixalto: Pixalto 2.9 is already running; nothing was done\n");
     EXPECT_EQ(r.exitCode, 0);
     r = runPixalto({"--version"}, opts);
     EXPECT_EQ(r.out, "");

@@ -219,15 +219,8 @@ TEST_F(PipelineSave, AFullDiskLeavesTheOlderOutputUntouched) {
         const std::string output = outputFolder_ + "pic." + ext;
         writeFile(output, "older output");
 
-        struct rlimit saved {};
-        ::getrlimit(RLIMIT_FSIZE, &saved);
-        struct rlimit small = saved;
-        small.rlim_cur = 4096;
-        const auto previous = ::signal(SIGXFSZ, SIG_IGN);
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        const bool converted = convert(input);
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        ::signal(SIGXFSZ, previous);
+        bool converted = true;
+        withFileSizeLimit(4096, [&] { converted = convert(input); });
 
         EXPECT_FALSE(converted) << ext;
         EXPECT_EQ(readFile(output), "older output") << ext;

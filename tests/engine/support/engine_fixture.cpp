@@ -2,6 +2,8 @@
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -90,6 +92,18 @@ PcxPicture pictureOfDepth(int depth, unsigned width, unsigned height) {
     return picture;
 }
 
+void withFileSizeLimit(uint64_t bytes, const std::function<void()>& action) {
+    struct rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit small = saved;
+    small.rlim_cur = bytes;
+    const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    action();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previous);
+}
+
 void EngineTest::SetUp() {
     applyDefaults(conversionSettings(), true);
     resetConversionJob();
@@ -125,7 +139,7 @@ bool EngineTest::convert(const std::string& inputPath) {
     ConversionJob& job = conversionJob();
     job.inputPath = inputPath;
     job.relativeFolder.clear();
-    return convertFile(job, conversionSettings());
+    return convertFile(job, conversionSettings()).converted;
 }
 
 }  // namespace pixalto::test

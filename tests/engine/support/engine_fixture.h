@@ -4,6 +4,8 @@
 // decoder (ImageMagick, FreeImage where ImageMagick cannot read a format).
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/conversion_settings.h"
@@ -29,6 +31,10 @@ DecodedSize freeImageSize(const std::string& path);
 
 // A PCX test picture of 1 (one plane), 4 (four planes), 8 or 24 bits.
 PcxPicture pictureOfDepth(int depth, unsigned width, unsigned height);
+
+// Runs the action with writes past `bytes` of any file failing as on a full
+// disk (a file-size limit, with the signal it raises ignored).
+void withFileSizeLimit(uint64_t bytes, const std::function<void()>& action);
 
 class EngineTest : public ::testing::Test {
 protected:

@@ -1,0 +1,78 @@
+// A file that is not converted comes back with the reason the user reads.
+#include <filesystem>
+
+#include "core/run_state.h"
+#include "engine/pipeline.h"
+#include "tests/engine/support/engine_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace pixalto::test {
+namespace {
+
+class PipelineOutcome : public EngineTest {
+protected:
+    ConvertOutcome outcomeOf(const std::string& input) {
+        conversionJob().inputPath = input;
+        conversionJob().relativeFolder.clear();
+        return convertFile(conversionJob(), conversionSettings());
+    }
+    std::string picture() { return writeInput("pic.pcx", encodePcx(pictureOfDepth(24, 300, 200))); }
+};
+
+TEST_F(PipelineOutcome, AConvertedFileHasNoReason) {
+    const ConvertOutcome outcome = outcomeOf(picture());
+    EXPECT_TRUE(outcome.converted);
+    EXPECT_EQ(outcome.reason, "");
+}
+
+TEST_F(PipelineOutcome, InputsThatGiveNoPictureSayWhy) {
+    const std::pair<std::string, std::string> cases[] = {
+        {inputFolder_ + "gone.pcx", "cannot read the file: No such file or directory"},
+        {writeInput("empty.pcx", ""), "empty file"},
+        {inputFolder_, "is a folder"},
+    };
+    for (const auto& [input, reason] : cases) {
+        const ConvertOutcome outcome = outcomeOf(input);
+        EXPECT_FALSE(outcome.converted) << input;
+        EXPECT_EQ(outcome.reason, reason) << input;
+    }
+    // What the loader finds wrong with a file that is not a picture.
+    const ConvertOutcome text = outcomeOf(writeInput("text.pcx", "hello, this is not a PCX file\n"));
+    EXPECT_FALSE(text.converted);
+    EXPECT_FALSE(text.reason.empty());
+    EXPECT_EQ(text.reason.find("cannot write"), std::string::npos) << text.reason;
+}
+
+TEST_F(PipelineOutcome, OutputsThatCannotBeWrittenNameTheOutputAndTheSystemsReason) {
+    const std::string input = picture();
+    // A file where the output folder should be.
+    writeFile(outputFolder_ + "taken", "a file");
+    conversionJob().outputFolder = outputFolder_ + "taken/";
+    EXPECT_EQ(outcomeOf(input).reason, "cannot write " + outputFolder_ + "taken/pic.png: Not a directory");
+    // An output folder removed before the file's turn.
+    conversionJob().outputFolder = outputFolder_ + "removed/";
+    EXPECT_EQ(outcomeOf(input).reason,
+              "cannot write " + outputFolder_ + "removed/pic.png: No such file or directory");
+    // A folder with the output's name.
+    conversionJob().outputFolder = outputFolder_;
+    fs::create_directory(outputFolder_ + "pic.png");
+    EXPECT_EQ(outcomeOf(input).reason, "cannot write " + outputFolder_ + "pic.png: Is a directory");
+    fs::remove(outputFolder_ + "pic.png");
+}
+
+TEST_F(PipelineOutcome, AFullDiskIsTheReasonOfEveryWriter) {
+    // A limit on file size makes writes past it fail as a full disk does.
+    const std::string input = picture();
+    for (const char* ext : {"bmp", "png", "tiff", "pcx", "dds"}) {
+        chooseFormat(ext);
+        conversionSettings().bmpColorTable = 0;
+        ConvertOutcome outcome;
+        withFileSizeLimit(4096, [&] { outcome = outcomeOf(input); });
+        EXPECT_FALSE(outcome.converted) << ext;
+        EXPECT_EQ(outcome.reason, "cannot write " + outputFolder_ + "pic." + ext + ": File too large") << ext;
+    }
+}
+
+}  // namespace
+}  // namespace pixalto::test
