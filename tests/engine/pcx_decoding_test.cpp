@@ -1,0 +1,109 @@
+// PCX decoding checked against other decoders and against the colours the
+// format's versions name: header palettes, missing palettes, and picture
+// windows that do not start at 0,0.
+#include <FreeImage.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/pcx/pcx_loader.h"
+#include "tests/engine/pcx_samples.h"
+#include "tests/engine/support/engine_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace pixalto {
+namespace {
+
+// Pixels as 8-bit RGB, top row first: the form the outside decoders give.
+std::string rgbOf(const Bitmap& bitmap) {
+    FIBITMAP* rgb = FreeImage_ConvertTo24Bits(bitmap.get());
+    std::string out;
+    if (!rgb) return out;
+    const unsigned w = FreeImage_GetWidth(rgb), h = FreeImage_GetHeight(rgb);
+    for (unsigned y = h; y-- > 0;) {
+        const BYTE* line = FreeImage_GetScanLine(rgb, static_cast<int>(y));
+        for (unsigned x = 0; x < w; ++x) {
+            out += static_cast<char>(line[x * 3 + FI_RGBA_RED]);
+            out += static_cast<char>(line[x * 3 + FI_RGBA_GREEN]);
+            out += static_cast<char>(line[x * 3 + FI_RGBA_BLUE]);
+        }
+    }
+    FreeImage_Unload(rgb);
+    return out;
+}
+
+std::string rgbText(uint8_t r, uint8_t g, uint8_t b) { return {char(r), char(g), char(b)}; }
+
+// Shared files that have no reference picture, compared with GraphicsMagick
+// and netpbm, which agree on them.
+TEST(PcxDecoding, SharedFilesWithoutReferenceMatchTwoOtherDecoders) {
+    PIXALTO_REQUIRE_SHARED_FIXTURES();
+    // pil184: a window that does not start at 0,0; odd_stride: an odd number
+    // of bytes per line.
+    for (const char* name : {"pillow_pil184", "pillow_odd_stride"}) {
+        const std::string path = test::sharedFixtures() + "/" + name + ".pcx";
+        const Bitmap bitmap = loadPcx(path);
+        ASSERT_TRUE(bitmap) << name;
+        const std::string ours = rgbOf(bitmap);
+        EXPECT_TRUE(ours == test::imageMagickRgb(path, true)) << name;
+        EXPECT_TRUE(ours == test::netpbmPcxRgb(path)) << name;
+    }
+}
+
+TEST(PcxDecoding, TheMalformedSharedFileIsRefused) {
+    PIXALTO_REQUIRE_SHARED_FIXTURES();
+    EXPECT_FALSE(loadPcx(test::sharedFixtures() + "/pillow_ossfuzz_malformed.pcx"));
+}
+
+// The sixteen colours of the standard display adapter, which pictures
+// without a palette of their own are drawn in.
+const std::array<std::string, 16> kStandardColours = {
+    rgbText(0x00, 0x00, 0x00), rgbText(0x00, 0x00, 0xAA), rgbText(0x00, 0xAA, 0x00), rgbText(0x00, 0xAA, 0xAA),
+    rgbText(0xAA, 0x00, 0x00), rgbText(0xAA, 0x00, 0xAA), rgbText(0xAA, 0x55, 0x00), rgbText(0xAA, 0xAA, 0xAA),
+    rgbText(0x55, 0x55, 0x55), rgbText(0x55, 0x55, 0xFF), rgbText(0x55, 0xFF, 0x55), rgbText(0x55, 0xFF, 0xFF),
+    rgbText(0xFF, 0x55, 0x55), rgbText(0xFF, 0x55, 0xFF), rgbText(0xFF, 0xFF, 0x55), rgbText(0xFF, 0xFF, 0xFF),
+};
+
+// Sixteen pixels, one of each index, in four planes of one bit.
+test::PcxPicture everyIndex(uint8_t version, bool withPalette) {
+    test::PcxPicture p;
+    p.width = 16;
+    p.height = 1;
+    p.bitsPerPixel = 1;
+    p.planes = 4;
+    p.version = version;
+    for (uint32_t i = 0; i < 16; ++i) p.pixels.push_back(i);
+    if (withPalette)
+        for (unsigned i = 0; i < 48; ++i) p.header[i] = static_cast<uint8_t>(200 - i * 3);
+    return p;
+}
+
+TEST(PcxDecoding, EveryVersionTakesTheHeaderPaletteOrTheStandardColours) {
+    struct Case {
+        uint8_t version;
+        bool withPalette;
+        bool standard;  // drawn in the standard colours
+    };
+    const Case cases[] = {
+        {0, false, true}, {2, false, true}, {3, false, true}, {4, false, true}, {5, false, true},
+        {2, true, false}, {4, true, false}, {5, true, false},
+        {3, true, true},  // this version has no palette: its header bytes mean nothing
+    };
+    for (const Case& c : cases) {
+        const test::PcxPicture p = everyIndex(c.version, c.withPalette);
+        const Bitmap bitmap = loadPcxFromMemory(test::encodePcx(p));
+        ASSERT_TRUE(bitmap) << int(c.version);
+        const std::string rgb = rgbOf(bitmap);
+        ASSERT_EQ(rgb.size(), 48u);
+        for (unsigned i = 0; i < 16; ++i) {
+            const std::string want = c.standard ? kStandardColours[i]
+                                                : rgbText(p.header[i * 3], p.header[i * 3 + 1], p.header[i * 3 + 2]);
+            EXPECT_EQ(rgb.substr(i * 3, 3), want) << "version " << int(c.version) << " index " << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pixalto
