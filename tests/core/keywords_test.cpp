@@ -20,7 +20,11 @@ TEST(Keywords, UnknownOrEmptyTextGivesZero) {
         EXPECT_EQ(parseKeyword(v, ""), 0) << v;
         EXPECT_EQ(parseKeyword(v, "no-such-word"), 0) << v;
     }
-    EXPECT_EQ(parseKeyword(kVocWatermarkSize, "FIXED"), 0);
+    // The watermark size knows one word only: every text is its code 0, and
+    // no other code has a word.
+    EXPECT_EQ(parseKeyword(kVocWatermarkSize, "PROPORTIONAL"), 0);
+    EXPECT_EQ(keywordFor(kVocWatermarkSize, 0), "fixed");
+    EXPECT_EQ(keywordFor(kVocWatermarkSize, 1), "");
     EXPECT_EQ(parseKeyword(kVocFontEffect, "STRIKETHROUGHT"), 2);
     EXPECT_EQ(parseKeyword(kVocFontEffect, "STRIKETHROUGH"), 0);
     EXPECT_EQ(parseKeyword(99, "AUTO"), 0);
