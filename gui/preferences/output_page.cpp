@@ -1,0 +1,139 @@
+// The Output page: the output format list and one option panel per format,
+// each beginning with the format's bit depths.
+#include <map>
+
+#include "config/language_table.h"
+#include "core/format_catalogue.h"
+#include "gui/preferences/page_geometry.h"
+#include "gui/preferences/pages.h"
+
+namespace pixalto {
+
+namespace {
+
+using C = ConversionSettings;
+
+// The depth field of each format, in list order.
+const std::map<std::string, int32_t C::*>& depthFields() {
+    static const std::map<std::string, int32_t C::*> fields = {
+        {"bmp", &C::bmpBpp}, {"dds", &C::ddsBpp},   {"exr", &C::exrBpp},   {"gif", &C::gifBpp},
+        {"hdr", &C::hdrBpp}, {"ico", &C::icoBpp},   {"j2k", &C::j2kBpp},   {"jng", &C::jngBpp},
+        {"jp2", &C::jp2Bpp}, {"jpg", &C::jpgBpp},   {"jxr", &C::jxrBpp},   {"pbm", &C::pbmBpp},
+        {"pcx", &C::pcxBpp}, {"pfm", &C::pfmBpp},   {"pgm", &C::pgmBpp},   {"png", &C::pngBpp},
+        {"ppm", &C::ppmBpp}, {"psd", &C::psdBpp},   {"tga", &C::tgaBpp},   {"tiff", &C::tiffBpp},
+        {"wbmp", &C::wbmpBpp}, {"webp", &C::webpBpp}, {"xpm", &C::xpmBpp},
+    };
+    return fields;
+}
+
+// The rows after the depth row, for the formats that have any.
+const std::map<std::string, std::vector<RowSpec>>& furtherRows() {
+    static const std::map<std::string, std::vector<RowSpec>> rows = {
+        {"bmp",
+         {{.label = "Compression", .kind = RowKind::List, .name = "bmpCompression", .field = &C::bmpCompression,
+           .entries = {"None", "RLE"}},
+          {.label = "Color Table", .kind = RowKind::List, .name = "bmpColorTable", .field = &C::bmpColorTable,
+           .entries = {"Auto", "Exact"}}}},
+        {"exr",
+         {{.label = "Compression", .kind = RowKind::List, .name = "exrCompression", .field = &C::exrCompression,
+           .entries = {"None", "ZIP", "PIZ", "PXR24", "B44"}}}},
+        {"jpg",
+         {{.label = "Image Quality", .kind = RowKind::Slider, .name = "jpgQuality", .field = &C::jpgQuality,
+           .minimum = 1, .maximum = 100},
+          {.label = "Chroma Subsampling", .kind = RowKind::List, .name = "jpgChroma", .field = &C::jpgChroma,
+           .entries = {"None", "Low", "Medium", "High"}},
+          {.label = "Save As", .kind = RowKind::List, .name = "jpgSaveAs", .field = &C::jpgSaveAs,
+           .entries = {"Baseline Standard", "Baseline Simple", "Baseline Optimized", "Progressive"}}}},
+        {"pcx", {{.label = "Compression", .kind = RowKind::List, .name = "pcxCompression", .entries = {"RLE"}}}},
+        {"png",
+         {{.label = "Compression", .kind = RowKind::List, .name = "pngCompression", .field = &C::pngCompression,
+           .entries = {"None", "ZLIB1", "ZLIB6", "ZLIB9"}},
+          {.label = "Interlaced", .kind = RowKind::Check, .name = "pngInterlaced", .field = &C::pngInterlaced}}},
+        {"tga",
+         {{.label = "Compression", .kind = RowKind::List, .name = "tgaCompression", .field = &C::tgaCompression,
+           .entries = {"None", "RLE"}}}},
+        {"tiff",
+         {{.label = "Compression", .kind = RowKind::List, .name = "tiffCompression", .field = &C::tiffCompression,
+           .entries = {"None", "CCITTFAX3", "CCITTFAX4", "PACKBITS", "DEFLATE", "ADOBEDEFLATE", "LZW", "JPEG",
+                       "LOGLUV"}},
+          {.label = "Color Mode", .kind = RowKind::List, .name = "tiffColorMode", .field = &C::tiffColorMode,
+           .entries = {"RGB", "CMYK"}}}},
+        {"webp",
+         {{.label = "Image Quality", .kind = RowKind::Slider, .name = "webpQuality", .field = &C::webpQuality,
+           .minimum = 1, .maximum = 100}}},
+    };
+    return rows;
+}
+
+// One format's panel: "Auto" and the format's depths, then its further rows.
+struct FormatPanel {
+    std::string extension;
+    QWidget* widget;
+    QComboBox* depths;
+    std::unique_ptr<RowSet> rows;
+
+    void fill(const Records& records) {
+        const int depth = records.settings.*depthFields().at(extension);
+        depths->setCurrentIndex(depth == 0 ? 0 : depths->findText(QString::number(depth)));
+        if (rows) rows->fill(records);
+    }
+    // "Auto" or no selection store 0.
+    void read(Records& records) const {
+        records.settings.*depthFields().at(extension) =
+            depths->currentIndex() <= 0 ? 0 : depths->currentText().toInt();
+        if (rows) rows->read(records);
+    }
+};
+
+class FormatsPage : public OutputPage {
+public:
+    FormatsPage(QWidget* area, PageSetup& setup) : OutputPage(area) {
+        addLabel(widget, 0, "Output Format");
+        formats_ = addFormatList(widget, outputExtensions(), setup.formatIcon);
+        formats_->setObjectName("outputFormat");
+        for (const std::string& extension : outputExtensions()) {
+            FormatPanel panel{extension, new QWidget(widget), nullptr, nullptr};
+            panel.widget->setGeometry(0, kPanelTop, kPageWidth, kPanelHeight);
+            panel.widget->setObjectName(QString::fromStdString(extension) + "Panel");
+            addLabel(panel.widget, 0, "Bits Per Pixel");
+            panel.depths = addList(panel.widget, 0, {"Auto"});
+            panel.depths->setObjectName(QString::fromStdString(extension) + "Bpp");
+            for (int depth : allowedDepthList(extension)) panel.depths->addItem(QString::number(depth));
+            const auto further = furtherRows().find(extension);
+            if (further != furtherRows().end())
+                panel.rows = std::make_unique<RowSet>(panel.widget, further->second, setup.choosers, 1);
+            panels_.push_back(std::move(panel));
+        }
+        QObject::connect(formats_, &QComboBox::currentIndexChanged, widget, [this] { showPanel(); });
+    }
+    void fill(const Records& records) override {
+        selectFormat(records.settings.outputFormat);
+        for (FormatPanel& panel : panels_) panel.fill(records);
+        showPanel();
+    }
+    void read(Records& records) override {
+        if (formats_->currentIndex() >= 0) records.settings.outputFormat = outputExtensions()[formats_->currentIndex()];
+        for (const FormatPanel& panel : panels_) panel.read(records);
+    }
+    int selectedFormat() const override { return formats_->currentIndex(); }
+    void selectFormat(const std::string& extension) override {
+        selectExtension(formats_, outputExtensions(), extension);
+    }
+
+private:
+    void showPanel() {
+        for (std::size_t i = 0; i < panels_.size(); ++i)
+            panels_[i].widget->setVisible(static_cast<int>(i) == formats_->currentIndex());
+    }
+
+    QComboBox* formats_;
+    std::vector<FormatPanel> panels_;
+};
+
+}  // namespace
+
+std::unique_ptr<OutputPage> makeOutputPage(QWidget* area, PageSetup& setup) {
+    return std::make_unique<FormatsPage>(area, setup);
+}
+
+}  // namespace pixalto
