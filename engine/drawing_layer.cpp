@@ -5,11 +5,17 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/naming/filename_mask.h"
 #include "platform/paths.h"
 
 namespace pixalto {
 
 namespace {
+
+constexpr int kSolidFrame = 1;
+constexpr int kTextWatermark = 1;
+constexpr int kPictureWatermark = 2;
+constexpr int kFrameBoundary = 1;
 
 struct LayerState {
     std::mutex lock;
@@ -22,21 +28,50 @@ LayerState& state() {
     return s;
 }
 
+void refuse(const std::string& path, const std::string& why) {
+    std::fprintf(stderr, "Cannot load the drawing module %s: %s\n", path.c_str(), why.c_str());
+}
+
 // The module stays loaded until the process ends: bitmaps and the Qt
-// application it made may live as long.
+// application it made may live as long. A module that fails a check is
+// closed again before anything of it runs beyond its entry point.
 const DrawingLayer* loadModule() {
     const std::string path = programFolder() + kDrawingModuleFile;
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = ::dlerror();
-        std::fprintf(stderr, "Cannot load the drawing module: %s\n", why ? why : path.c_str());
+        refuse(path, why ? why : "it cannot be opened");
         return nullptr;
     }
     using Entry = const DrawingLayer* (*)();
     const auto entry = reinterpret_cast<Entry>(::dlsym(handle, kDrawingLayerEntry));
     const DrawingLayer* layer = entry ? entry() : nullptr;
-    if (!layer) std::fprintf(stderr, "Cannot load the drawing module: %s has no drawing layer\n", path.c_str());
+    if (!layer) {
+        refuse(path, "it is not a drawing module");
+    } else if (layer->interfaceVersion != kDrawingInterfaceVersion) {
+        refuse(path, "it has interface version " + std::to_string(layer->interfaceVersion) +
+                         ", this program needs version " + std::to_string(kDrawingInterfaceVersion));
+        layer = nullptr;
+    }
+    if (!layer) ::dlclose(handle);
     return layer;
+}
+
+MarkPlacement placementOf(const ConversionSettings& s, int boundary, int position, int32_t xOffset,
+                          int32_t yOffset, int32_t rotation) {
+    return {position,          xOffset,          yOffset,           rotation,
+            boundary == kFrameBoundary && s.doFrame != 0,
+            s.frameSolidLeft,  s.frameSolidRight, s.frameSolidTop,  s.frameSolidBottom};
+}
+
+Bitmap drawnOrFailed(DrawnBitmap drawn, std::string* failure) {
+    if (!drawn.bitmap && failure) *failure = drawn.failure ? drawn.failure : "drawing failed";
+    return Bitmap(drawn.bitmap);
+}
+
+Bitmap withoutLayer(std::string* failure) {
+    if (failure) *failure = "no drawing module";
+    return {};
 }
 
 }  // namespace
@@ -58,23 +93,70 @@ const DrawingLayer* drawingLayer() {
     return s.chosen;
 }
 
-Bitmap drawFrame(Bitmap bitmap, const ConversionSettings& settings) {
-    if (!settings.doFrame || !bitmap) return bitmap;
-    const DrawingLayer* layer = drawingLayer();
-    if (!layer) return {};
-    return Bitmap(layer->drawFrame(bitmap.release(), settings));
+FrameStyle frameStyleOf(const ConversionSettings& s) {
+    return {s.frameSolidLeft,
+            s.frameSolidRight,
+            s.frameSolidTop,
+            s.frameSolidBottom,
+            parseColorText(s.frameSolidLeftColor),
+            parseColorText(s.frameSolidRightColor),
+            parseColorText(s.frameSolidTopColor),
+            parseColorText(s.frameSolidBottomColor),
+            s.frameSolidOpacity};
 }
 
-Bitmap drawWatermark(Bitmap bitmap, const ConversionSettings& settings, const ConversionJob& job) {
-    if (!settings.doWatermark || !bitmap) return bitmap;
+MarkFont markFontOf(const ConversionSettings& s) { return {s.wmFont, s.wmFontSize, s.wmFontStyle, s.wmFontEffect}; }
+
+TextMark textMarkOf(const ConversionSettings& s, const ConversionJob& job) {
+    TextMark mark;
+    mark.text = expandWatermarkText(job, s);
+    mark.font = markFontOf(s);
+    mark.leading = s.wmFontLeading;
+    mark.color = parseColorText(s.wmFontColor);
+    mark.textOpacity = s.wmTextOpacity;
+    mark.backColor = parseColorText(s.wmBackColor);
+    mark.backOpacity = s.wmBackOpacity;
+    mark.antialiased = s.wmTextAntialiasing != 0;
+    mark.alignment = s.wmTextAlignment;
+    mark.padding = s.wmTextPadding;
+    mark.placement = placementOf(s, s.wmTextBoundary, s.wmTextPosition, s.wmTextXOffset, s.wmTextYOffset,
+                                 s.wmTextRotation);
+    return mark;
+}
+
+PictureMark pictureMarkOf(const ConversionSettings& s) {
+    return {s.wmImage, s.wmImageGreyscale != 0, s.wmImageOpacity,
+            placementOf(s, s.wmImageBoundary, s.wmImagePosition, s.wmImageXOffset, s.wmImageYOffset,
+                        s.wmImageRotation)};
+}
+
+Bitmap drawFrame(Bitmap bitmap, const ConversionSettings& settings, std::string* failure) {
+    if (!settings.doFrame || !bitmap) return bitmap;
+    const bool convert = bitmap.bpp() != 24;
+    bitmap = convertTo24BitsWhen(std::move(bitmap), convert);
+    if (!bitmap || settings.doFrame != kSolidFrame) return bitmap;
     const DrawingLayer* layer = drawingLayer();
-    if (!layer) return {};
-    return Bitmap(layer->drawWatermark(bitmap.release(), settings, job));
+    if (!layer) return withoutLayer(failure);
+    return drawnOrFailed(layer->drawFrame(bitmap.release(), frameStyleOf(settings)), failure);
+}
+
+Bitmap drawWatermark(Bitmap bitmap, const ConversionSettings& settings, const ConversionJob& job,
+                     std::string* failure) {
+    if (!settings.doWatermark || !bitmap) return bitmap;
+    const bool convert = bitmap.bpp() != 24;
+    bitmap = convertTo24BitsWhen(std::move(bitmap), convert);
+    const bool text = settings.doWatermark == kTextWatermark;
+    if (!bitmap || (!text && settings.doWatermark != kPictureWatermark)) return bitmap;
+    const DrawingLayer* layer = drawingLayer();
+    if (!layer) return withoutLayer(failure);
+    const DrawnBitmap drawn = text ? layer->drawTextMark(bitmap.release(), textMarkOf(settings, job))
+                                   : layer->drawPictureMark(bitmap.release(), pictureMarkOf(settings));
+    return drawnOrFailed(drawn, failure);
 }
 
 bool loadWatermarkFont(const ConversionSettings& settings) {
     const DrawingLayer* layer = drawingLayer();
-    return layer && layer->loadWatermarkFont(settings);
+    return layer && !layer->loadFont(markFontOf(settings), settings.doWatermark == kTextWatermark);
 }
 
 }  // namespace pixalto

@@ -13,23 +13,21 @@ namespace pixalto {
 
 namespace {
 
-constexpr int kSolidFrame = 1;
-
 QPolygonF rectangle(double x, double y, double width, double height) {
     return QPolygonF(QRectF(x, y, width, height));
 }
 
 // Corner squares first, under the four trapezoids: they only fill the seams
 // that the antialiased diagonals would leave.
-std::array<FilledShape, 8> frameShapes(const ConversionSettings& s, double w, double h) {
-    const double l = s.frameSolidLeft;
-    const double r = s.frameSolidRight;
-    const double t = s.frameSolidTop;
-    const double b = s.frameSolidBottom;
-    const QColor left = canvasColor(parseColorText(s.frameSolidLeftColor), 255);
-    const QColor right = canvasColor(parseColorText(s.frameSolidRightColor), 255);
-    const QColor top = canvasColor(parseColorText(s.frameSolidTopColor), 255);
-    const QColor bottom = canvasColor(parseColorText(s.frameSolidBottomColor), 255);
+std::array<FilledShape, 8> frameShapes(const FrameStyle& f, double w, double h) {
+    const double l = f.left;
+    const double r = f.right;
+    const double t = f.top;
+    const double b = f.bottom;
+    const QColor left = canvasColor(f.leftColor, 255);
+    const QColor right = canvasColor(f.rightColor, 255);
+    const QColor top = canvasColor(f.topColor, 255);
+    const QColor bottom = canvasColor(f.bottomColor, 255);
     return {{
         {rectangle(0, 0, l, t), top},
         {rectangle(w - r, 0, r, t), right},
@@ -45,11 +43,11 @@ std::array<FilledShape, 8> frameShapes(const ConversionSettings& s, double w, do
 // The parts of the picture the sides can reach: a band along each edge,
 // without overlaps (the top and bottom bands take the corners). Sides wider
 // than the picture make bands that cover it; negative sides make none.
-std::vector<QRect> frameBands(const ConversionSettings& s, int w, int h) {
-    const int top = std::clamp(s.frameSolidTop, 0, h);
-    const int bottom = std::clamp(s.frameSolidBottom, 0, h - top);
-    const int left = std::clamp(s.frameSolidLeft, 0, w);
-    const int right = std::clamp(s.frameSolidRight, 0, w - left);
+std::vector<QRect> frameBands(const FrameStyle& f, int w, int h) {
+    const int top = std::clamp(f.top, 0, h);
+    const int bottom = std::clamp(f.bottom, 0, h - top);
+    const int left = std::clamp(f.left, 0, w);
+    const int right = std::clamp(f.right, 0, w - left);
     const int middle = h - top - bottom;
     std::vector<QRect> bands;
     for (const QRect& band : {QRect(0, 0, w, top), QRect(0, h - bottom, w, bottom), QRect(0, top, left, middle),
@@ -72,25 +70,23 @@ Bitmap bandLayer(std::span<const FilledShape> shapes, const QRect& band, int opa
 
 // Only the bands along the edges are drawn and laid over the picture, in
 // place; the inside is never touched.
-Bitmap renderFrame(Bitmap bitmap, const ConversionSettings& settings) {
-    if (!settings.doFrame || !bitmap) return bitmap;
+Drawn renderFrame(Bitmap bitmap, const FrameStyle& frame) {
     const bool convert = bitmap.bpp() != 24;
     bitmap = convertTo24BitsWhen(std::move(bitmap), convert);
-    if (!bitmap || settings.doFrame != kSolidFrame) return bitmap;
-
+    if (!bitmap) return {{}, "out of memory"};
     const int width = static_cast<int>(bitmap.width());
     const int height = static_cast<int>(bitmap.height());
-    const auto shapes = frameShapes(settings, width, height);
-    const std::vector<QRect> bands = frameBands(settings, width, height);
+    const auto shapes = frameShapes(frame, width, height);
+    const std::vector<QRect> bands = frameBands(frame, width, height);
     // Every layer is made before the first is laid over, so that a picture
     // is either framed or left as it was.
     std::vector<Bitmap> layers;
     for (const QRect& band : bands) {
-        layers.push_back(bandLayer(shapes, band, settings.frameSolidOpacity));
-        if (!layers.back()) return bitmap;
+        layers.push_back(bandLayer(shapes, band, frame.opacity));
+        if (!layers.back()) return {std::move(bitmap)};
     }
     for (size_t i = 0; i < bands.size(); ++i) compositeOver(bitmap, layers[i], bands[i].x(), bands[i].y());
-    return bitmap;
+    return {std::move(bitmap)};
 }
 
 }  // namespace pixalto

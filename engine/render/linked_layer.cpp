@@ -6,15 +6,22 @@ namespace pixalto {
 
 namespace {
 
-FIBITMAP* frameEntry(FIBITMAP* bitmap, const ConversionSettings& settings) {
-    return renderFrame(Bitmap(bitmap), settings).release();
+DrawnBitmap handedBack(Drawn drawn) { return {drawn.bitmap.release(), drawn.failure}; }
+
+DrawnBitmap frameEntry(FIBITMAP* bitmap, const FrameStyle& frame) {
+    return handedBack(renderFrame(Bitmap(bitmap), frame));
 }
 
-FIBITMAP* watermarkEntry(FIBITMAP* bitmap, const ConversionSettings& settings, const ConversionJob& job) {
-    return renderWatermark(Bitmap(bitmap), settings, job).release();
+DrawnBitmap textEntry(FIBITMAP* bitmap, const TextMark& mark) {
+    return handedBack(renderTextMark(Bitmap(bitmap), mark));
 }
 
-constexpr DrawingLayer kLayer{frameEntry, watermarkEntry, prepareWatermarkFont};
+DrawnBitmap pictureEntry(FIBITMAP* bitmap, const PictureMark& mark) {
+    return handedBack(renderPictureMark(Bitmap(bitmap), mark));
+}
+
+constexpr DrawingLayer kLayer{kDrawingInterfaceVersion, frameEntry, textEntry, pictureEntry,
+                              prepareWatermarkFont};
 
 }  // namespace
 

@@ -1,22 +1,23 @@
 #pragma once
-// Solid frame and text or picture watermark, drawn onto the working bitmap.
-#include <string>
-
-#include "core/conversion_settings.h"
+// Solid frame and text or picture watermark, drawn onto the working bitmap
+// (24 bits) from the descriptions of engine/drawing_layer.h.
 #include "engine/bitmap.h"
+#include "engine/drawing_layer.h"
 
 namespace pixalto {
 
-// Draws the solid frame when doFrame is 1.
-Bitmap renderFrame(Bitmap bitmap, const ConversionSettings& settings);
+// The bitmap to continue with, or an empty one and the reason.
+struct Drawn {
+    Bitmap bitmap;
+    const char* failure = nullptr;
+};
 
-// Draws the text (doWatermark 1) or picture (doWatermark 2) watermark. The
-// text comes from expanding wmText for the current file of the job.
-Bitmap renderWatermark(Bitmap bitmap, const ConversionSettings& settings, const ConversionJob& job);
+Drawn renderFrame(Bitmap bitmap, const FrameStyle& frame);
+Drawn renderTextMark(Bitmap bitmap, const TextMark& mark);
+Drawn renderPictureMark(Bitmap bitmap, const PictureMark& mark);
 
-// Makes the watermark font ready before a run that draws a text watermark.
-// False when fontconfig cannot resolve the family (the run then stops with
-// "Error: Invalid watermark font").
-bool prepareWatermarkFont(const ConversionSettings& settings);
+// Null when fontconfig resolves the family (and, for drawing, text can be
+// drawn: a QGuiApplication exists or was made), else why not.
+const char* prepareWatermarkFont(const MarkFont& font, bool forDrawing);
 
 }  // namespace pixalto

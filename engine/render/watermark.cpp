@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/naming/filename_mask.h"
 #include "engine/render/canvas.h"
 #include "engine/render/render.h"
 #include "engine/render/watermark_font.h"
@@ -18,25 +17,7 @@ namespace pixalto {
 
 namespace {
 
-constexpr int kTextWatermark = 1;
-constexpr int kPictureWatermark = 2;
-constexpr int kFrameBoundary = 1;
 constexpr int kMinimumLineBox = 10;
-
-// The settings that place a watermark of either kind.
-struct Placement {
-    int boundary;
-    int position;
-    int64_t xOffset;
-    int64_t yOffset;
-    int rotation;
-};
-
-Placement placementFor(const ConversionSettings& s) {
-    if (s.doWatermark == kTextWatermark)
-        return {s.wmTextBoundary, s.wmTextPosition, s.wmTextXOffset, s.wmTextYOffset, s.wmTextRotation};
-    return {s.wmImageBoundary, s.wmImagePosition, s.wmImageXOffset, s.wmImageYOffset, s.wmImageRotation};
-}
 
 struct Area {
     int64_t x = 0;
@@ -45,10 +26,9 @@ struct Area {
     int64_t height = 0;
 };
 
-Area areaFor(const ConversionSettings& s, int boundary, int64_t width, int64_t height) {
-    if (boundary != kFrameBoundary || !s.doFrame) return {0, 0, width, height};
-    return {s.frameSolidLeft, s.frameSolidTop, width - s.frameSolidLeft - s.frameSolidRight,
-            height - s.frameSolidTop - s.frameSolidBottom};
+Area areaFor(const MarkPlacement& p, int64_t width, int64_t height) {
+    if (!p.insideFrame) return {0, 0, width, height};
+    return {p.frameLeft, p.frameTop, width - p.frameLeft - p.frameRight, height - p.frameTop - p.frameBottom};
 }
 
 // Where a side of the watermark goes along one axis of the area.
@@ -69,7 +49,7 @@ struct Position {
 };
 
 // Codes 0 to 8: top, middle and bottom rows of left, centre and right.
-Position positionInArea(const Placement& p, const Area& area, int64_t width, int64_t height) {
+Position positionInArea(const MarkPlacement& p, const Area& area, int64_t width, int64_t height) {
     static constexpr Anchor kColumns[] = {Anchor::Near, Anchor::Centre, Anchor::Far};
     if (p.position < 0 || p.position > 8) return {area.x, area.y};
     const Anchor column = kColumns[p.position % 3];
@@ -87,7 +67,7 @@ struct TextLayout {
     int64_t lineAdvance = 0;
 };
 
-TextLayout layoutText(const QString& text, const QFont& font, const ConversionSettings& s) {
+TextLayout layoutText(const QString& text, const QFont& font, const TextMark& m) {
     TextLayout layout;
     layout.lines = text.split(QStringLiteral("%eol%"), Qt::KeepEmptyParts, Qt::CaseInsensitive);
     if (layout.lines.size() > 1) {
@@ -100,23 +80,23 @@ TextLayout layoutText(const QString& text, const QFont& font, const ConversionSe
         }
         const int64_t lineHeight = std::max(tallest, kMinimumLineBox);
         layout.boxWidth = std::max(widest, kMinimumLineBox);
-        layout.lineAdvance = lineHeight + s.wmFontLeading;
+        layout.lineAdvance = lineHeight + m.leading;
         layout.boxHeight = lineHeight + static_cast<int64_t>(layout.lines.size() - 1) * layout.lineAdvance;
     } else {
         const TextExtent extent = measureText(font, text);
         layout.boxWidth = extent.width;
         layout.boxHeight = extent.height;
     }
-    layout.boxWidth += 2 * static_cast<int64_t>(s.wmTextPadding);
-    layout.boxHeight += 2 * static_cast<int64_t>(s.wmTextPadding);
+    layout.boxWidth += 2 * static_cast<int64_t>(m.padding);
+    layout.boxHeight += 2 * static_cast<int64_t>(m.padding);
     return layout;
 }
 
 // Left edge of a line of a multi-line text; a single line sits at the padding.
-int64_t lineLeft(const TextLayout& layout, int64_t lineWidth, const ConversionSettings& s) {
-    const int64_t padding = s.wmTextPadding;
+int64_t lineLeft(const TextLayout& layout, int64_t lineWidth, const TextMark& m) {
+    const int64_t padding = m.padding;
     if (layout.lines.size() == 1) return padding;
-    switch (s.wmTextAlignment) {
+    switch (m.alignment) {
     case 0: return padding;
     case 1: return std::llround((layout.boxWidth - lineWidth) / 2.0);
     case 2: return layout.boxWidth - lineWidth - padding;
@@ -127,26 +107,26 @@ int64_t lineLeft(const TextLayout& layout, int64_t lineWidth, const ConversionSe
 // Only the top-left keepWidth x keepHeight part of the box is drawn: an
 // unturned watermark is cut to its area later anyway, and a huge font would
 // otherwise ask for a huge canvas.
-QImage textCanvas(const ConversionSettings& s, const ConversionJob& job, int64_t keepWidth, int64_t keepHeight) {
-    const std::optional<QFont> font = watermarkFont(s);
+QImage textCanvas(const TextMark& m, int64_t keepWidth, int64_t keepHeight) {
+    const std::optional<QFont> font = watermarkFont(m.font);
     if (!font) return {};
-    const QString text = QString::fromStdString(expandWatermarkText(job, s));
-    const TextLayout layout = layoutText(text, *font, s);
-    const RgbColor textColor = parseColorText(s.wmFontColor);
-    const RgbColor backColor = parseColorText(s.wmBackColor);
-    const auto lineTop = [&](qsizetype index) { return s.wmTextPadding + index * layout.lineAdvance; };
+    const QString text = QString::fromStdString(m.text);
+    const TextLayout layout = layoutText(text, *font, m);
+    const RgbColor& textColor = m.color;
+    const RgbColor& backColor = m.backColor;
+    const auto lineTop = [&](qsizetype index) { return m.padding + index * layout.lineAdvance; };
     if (layout.boxWidth <= 0 || layout.boxHeight <= 0) return {};
     const int64_t canvasWidth = std::min(layout.boxWidth, keepWidth);
     const int64_t canvasHeight = std::min(layout.boxHeight, keepHeight);
 
-    if (!s.wmTextAntialiasing) {
-        QImage canvas = makeCanvas(canvasWidth, canvasHeight, canvasColor(backColor, s.wmBackOpacity));
+    if (!m.antialiased) {
+        QImage canvas = makeCanvas(canvasWidth, canvasHeight, canvasColor(backColor, m.backOpacity));
         if (canvas.isNull()) return {};
         for (qsizetype i = 0; i < layout.lines.size(); ++i) {
             const QString& line = layout.lines[i];
-            const int64_t left = lineLeft(layout, measureText(*font, line).width, s);
+            const int64_t left = lineLeft(layout, measureText(*font, line).width, m);
             drawPlainText(canvas, *font, line, static_cast<int>(left), static_cast<int>(lineTop(i)),
-                          canvasColor(textColor, s.wmTextOpacity), canvasColor(backColor, s.wmBackOpacity));
+                          canvasColor(textColor, m.textOpacity), canvasColor(backColor, m.backOpacity));
         }
         return canvas;
     }
@@ -157,60 +137,43 @@ QImage textCanvas(const ConversionSettings& s, const ConversionJob& job, int64_t
     if (back.isNull() || letters.isNull() || result.isNull()) return {};
     for (qsizetype i = 0; i < layout.lines.size(); ++i) {
         const QString& line = layout.lines[i];
-        const int64_t left = lineLeft(layout, std::llround(measureVectorText(*font, line)), s);
+        const int64_t left = lineLeft(layout, std::llround(measureVectorText(*font, line)), m);
         drawVectorText(letters, *font, line, static_cast<double>(left), static_cast<double>(lineTop(i)),
                        canvasColor(textColor, 255));
     }
-    drawCanvas(result, back, 0, 0, s.wmBackOpacity);
-    drawCanvas(result, letters, 0, 0, s.wmTextOpacity);
+    drawCanvas(result, back, 0, 0, m.backOpacity);
+    drawCanvas(result, letters, 0, 0, m.textOpacity);
     return result;
 }
 
 // --- picture ----------------------------------------------------------------
 
-QImage pictureCanvas(const ConversionSettings& s) {
-    const QImage picture = loadPicture(s.wmImage);
+QImage pictureCanvas(const PictureMark& m) {
+    const QImage picture = loadPicture(m.path);
     if (picture.isNull()) return {};
     QImage canvas = makeCanvas(picture.width(), picture.height(),
                                picture.hasAlphaChannel() ? QColor(Qt::transparent) : QColor(0, 0, 0, 255));
     if (canvas.isNull()) return {};
-    drawCanvas(canvas, picture, 0, 0, s.wmImageOpacity, CanvasBlend::AllChannels,
-               s.wmImageGreyscale ? PixelFilter::Grey : PixelFilter::None);
+    drawCanvas(canvas, picture, 0, 0, m.opacity, CanvasBlend::AllChannels,
+               m.grey ? PixelFilter::Grey : PixelFilter::None);
     return canvas;
 }
 
-}  // namespace
+bool turned(const MarkPlacement& p) { return p.rotation > 0 && p.rotation < 360; }
 
-Bitmap renderWatermark(Bitmap bitmap, const ConversionSettings& settings, const ConversionJob& job) {
-    if (!settings.doWatermark || !bitmap) return bitmap;
-    const bool convert = bitmap.bpp() != 24;
-    bitmap = convertTo24BitsWhen(std::move(bitmap), convert);
-    if (!bitmap) return bitmap;
-
-    const Placement placement = placementFor(settings);
-    const bool turned = placement.rotation > 0 && placement.rotation < 360;
+// Turns the canvas, fits it into its area, places it and lays it over the
+// picture; only the part under the watermark is blended, in place.
+Drawn placeMark(Bitmap bitmap, const QImage& canvas, const MarkPlacement& placement) {
     const int64_t pictureWidth = bitmap.width();
     const int64_t pictureHeight = bitmap.height();
-    const Area area = areaFor(settings, placement.boundary, pictureWidth, pictureHeight);
-
-    QImage canvas;
-    if (settings.doWatermark == kTextWatermark) {
-        // At least one pixel, so that a box without room still fails below.
-        const int64_t keepWidth = turned ? INT64_MAX : std::max<int64_t>(1, area.width - placement.xOffset);
-        const int64_t keepHeight = turned ? INT64_MAX : std::max<int64_t>(1, area.height - placement.yOffset);
-        canvas = textCanvas(settings, job, keepWidth, keepHeight);
-    } else if (settings.doWatermark == kPictureWatermark) {
-        canvas = pictureCanvas(settings);
-    }
-    if (canvas.isNull()) return bitmap;
+    const Area area = areaFor(placement, pictureWidth, pictureHeight);
     Bitmap mark = canvasToBitmap(canvas);
-    canvas = QImage();
-    if (!mark) return bitmap;
+    if (!mark) return {std::move(bitmap)};
 
-    if (turned) {
-        if (!rotatedPictureFits(mark.width(), mark.height(), 32, placement.rotation)) return bitmap;
+    if (turned(placement)) {
+        if (!rotatedPictureFits(mark.width(), mark.height(), 32, placement.rotation)) return {std::move(bitmap)};
         mark = mark.then([&](FIBITMAP* dib) { return FreeImage_Rotate(dib, placement.rotation, nullptr); });
-        if (!mark) return bitmap;
+        if (!mark) return {std::move(bitmap)};
     }
 
     int64_t width = mark.width();
@@ -219,19 +182,47 @@ Bitmap renderWatermark(Bitmap bitmap, const ConversionSettings& settings, const 
     if (height + placement.yOffset > area.height) height = area.height - placement.yOffset;
     if (width != mark.width() || height != mark.height()) {
         // No room left after the offsets: the file cannot be watermarked.
-        if (width <= 0 || height <= 0) return {};
+        if (width <= 0 || height <= 0) return {{}, "watermark does not fit"};
         mark = mark.then([&](FIBITMAP* dib) {
             return FreeImage_Copy(dib, 0, 0, static_cast<int>(width), static_cast<int>(height));
         });
-        if (!mark) return {};
+        if (!mark) return {{}, "out of memory"};
     }
 
     const Position at = positionInArea(placement, area, width, height);
     // A watermark reaching past the picture (negative offsets) is left out.
-    if (at.x < 0 || at.y < 0 || at.x + width > pictureWidth || at.y + height > pictureHeight) return bitmap;
-    // Only the part under the watermark is blended, in place.
+    if (at.x < 0 || at.y < 0 || at.x + width > pictureWidth || at.y + height > pictureHeight)
+        return {std::move(bitmap)};
     compositeOver(bitmap, mark, at.x, at.y);
-    return bitmap;
+    return {std::move(bitmap)};
+}
+
+Bitmap as24Bits(Bitmap bitmap) {
+    const bool convert = bitmap.bpp() != 24;
+    return convertTo24BitsWhen(std::move(bitmap), convert);
+}
+
+}  // namespace
+
+Drawn renderTextMark(Bitmap bitmap, const TextMark& mark) {
+    bitmap = as24Bits(std::move(bitmap));
+    if (!bitmap) return {{}, "out of memory"};
+    const MarkPlacement& p = mark.placement;
+    const Area area = areaFor(p, bitmap.width(), bitmap.height());
+    // At least one pixel, so that a box without room still fails when placed.
+    const int64_t keepWidth = turned(p) ? INT64_MAX : std::max<int64_t>(1, area.width - p.xOffset);
+    const int64_t keepHeight = turned(p) ? INT64_MAX : std::max<int64_t>(1, area.height - p.yOffset);
+    const QImage canvas = textCanvas(mark, keepWidth, keepHeight);
+    if (canvas.isNull()) return {std::move(bitmap)};
+    return placeMark(std::move(bitmap), canvas, p);
+}
+
+Drawn renderPictureMark(Bitmap bitmap, const PictureMark& mark) {
+    bitmap = as24Bits(std::move(bitmap));
+    if (!bitmap) return {{}, "out of memory"};
+    const QImage canvas = pictureCanvas(mark);
+    if (canvas.isNull()) return {std::move(bitmap)};
+    return placeMark(std::move(bitmap), canvas, mark.placement);
 }
 
 }  // namespace pixalto

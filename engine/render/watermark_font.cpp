@@ -120,13 +120,13 @@ bool ensureGuiApplication() {
     return application != nullptr && guiApplication() != nullptr;
 }
 
-std::optional<QFont> watermarkFont(const ConversionSettings& settings) {
+std::optional<QFont> watermarkFont(const MarkFont& mark) {
     if (!guiApplication()) return std::nullopt;
-    const std::string family = resolveFontFamily(settings.wmFont);
+    const std::string family = resolveFontFamily(mark.family);
     if (family.empty()) return std::nullopt;
     QFont font(QString::fromStdString(family));
-    font.setPixelSize(fontPixelSize(settings.wmFontSize));
-    const FontAttributes attributes = fontAttributesFor(settings.wmFontStyle, settings.wmFontEffect);
+    font.setPixelSize(fontPixelSize(mark.points));
+    const FontAttributes attributes = fontAttributesFor(mark.style, mark.effect);
     font.setBold(attributes.bold);
     font.setItalic(attributes.italic);
     font.setUnderline(attributes.underline);
@@ -134,10 +134,10 @@ std::optional<QFont> watermarkFont(const ConversionSettings& settings) {
     return font;
 }
 
-bool prepareWatermarkFont(const ConversionSettings& settings) {
-    if (resolveFontFamily(settings.wmFont).empty()) return false;
-    if (settings.doWatermark != 1) return true;
-    return ensureGuiApplication();
+const char* prepareWatermarkFont(const MarkFont& font, bool forDrawing) {
+    if (resolveFontFamily(font.family).empty()) return "the font family is not installed";
+    if (forDrawing && !ensureGuiApplication()) return "text cannot be drawn without a Qt GUI application";
+    return nullptr;
 }
 
 }  // namespace pixalto

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/conversion_settings.h"
+#include "engine/drawing_layer.h"
 
 namespace pixalto {
 
@@ -24,8 +24,8 @@ int fontPixelSize(int points);
 // of application object is in the way.
 bool ensureGuiApplication();
 
-// The watermark font of the settings, or nothing when the family is not
-// installed or no QGuiApplication exists.
-std::optional<QFont> watermarkFont(const ConversionSettings& settings);
+// The watermark font, or nothing when the family is not installed or no
+// QGuiApplication exists.
+std::optional<QFont> watermarkFont(const MarkFont& font);
 
 }  // namespace pixalto

@@ -7,6 +7,9 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "engine/bitmap.h"
 #include "tests/support/test_support.h"
@@ -79,25 +82,60 @@ TEST_F(DrawingModule, DrawsTheFrameAndTheTextWatermark) {
     EXPECT_GT(light, 10);
 }
 
-TEST_F(DrawingModule, MissingModuleFailsTheFilesThatDraw) {
-    // The program alone in a folder: no module beside it.
-    const fs::path lonely = dir / "bin" / "pixalto";
-    fs::create_directory(dir / "bin");
-    fs::copy_file(PIXALTO_BINARY, lonely);
-    RunOptions opts;
-    opts.binary = lonely.string();
+// Lines the program printed on stderr that name the drawing module.
+int moduleLines(const std::string& err) {
+    std::istringstream text(err);
+    int lines = 0;
+    for (std::string line; std::getline(text, line);)
+        if (line.find("drawing module") != std::string::npos) ++lines;
+    return lines;
+}
 
-    const RunResult plain = runPixalto({"-i", in(), "-o", out(), "-c", "png"}, opts);
-    EXPECT_NE(plain.out.find("Files converted: 1 of 1"), std::string::npos) << plain.out;
+// The program alone in a folder, with what stands in for its module beside it:
+// nothing, a module of another interface version, or a file that is no module.
+TEST_F(DrawingModule, AMissingOrForeignModuleFailsTheFilesThatDrawOnly) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> place;
+        const char* reason;
+    } cases[] = {
+        {"missing", [](const fs::path&) {}, "pixalto-drawing.so"},
+        {"other version",
+         [](const fs::path& module) { fs::copy_file(PIXALTO_OTHER_VERSION_MODULE, module); },
+         "has interface version"},
+        {"not a module",
+         [](const fs::path& module) { std::ofstream(module) << "not a module\n"; },
+         "pixalto-drawing.so"},
+        {"a library without the entry point",
+         [](const fs::path& module) { fs::copy_file(FREEIMAGE_LIBRARY_FILE, module); },
+         "is not a drawing module"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path bin = dir / c.name;
+        fs::create_directory(bin);
+        fs::copy_file(PIXALTO_BINARY, bin / "pixalto");
+        c.place(bin / "pixalto-drawing.so");
+        RunOptions opts;
+        opts.binary = (bin / "pixalto").string();
+        fs::remove(dir / "out" / "a.png");
 
-    fs::remove(dir / "out" / "a.png");
-    const RunResult framed = runPixalto({"-i", in(), "-o", out(), "-c", "png", "--fr-solid-left=5"}, opts);
-    EXPECT_NE(framed.out.find("Conversion stopped"), std::string::npos) << framed.out;  // nothing converted
-    EXPECT_NE(framed.err.find("Cannot load the drawing module"), std::string::npos) << framed.err;
-    EXPECT_FALSE(fs::exists(dir / "out" / "a.png"));
+        const RunResult plain = runPixalto({"-i", in(), "-o", out(), "-c", "png"}, opts);
+        EXPECT_NE(plain.out.find("Files converted: 1 of 1"), std::string::npos) << plain.out;
+        EXPECT_EQ(moduleLines(plain.err), 0) << plain.err;
 
-    const RunResult marked = runPixalto({"-i", in(), "-o", out(), "-c", "png", "--wm-text=Hi"}, opts);
-    EXPECT_NE(marked.out.find("Error: Invalid watermark font"), std::string::npos) << marked.out;
+        fs::remove(dir / "out" / "a.png");
+        const RunResult framed = runPixalto({"-i", in(), "-o", out(), "-c", "png", "--fr-solid-left=5"}, opts);
+        EXPECT_NE(framed.out.find("Conversion stopped"), std::string::npos) << framed.out;  // nothing converted
+        EXPECT_EQ(moduleLines(framed.err), 1) << framed.err;
+        EXPECT_NE(framed.err.find("Cannot load the drawing module"), std::string::npos) << framed.err;
+        EXPECT_NE(framed.err.find(c.reason), std::string::npos) << framed.err;
+        EXPECT_FALSE(fs::exists(dir / "out" / "a.png"));
+
+        const RunResult marked = runPixalto({"-i", in(), "-o", out(), "-c", "png", "--wm-text=Hi"}, opts);
+        EXPECT_NE(marked.out.find("Error: Invalid watermark font"), std::string::npos) << marked.out;
+        EXPECT_EQ(moduleLines(marked.err), 1) << marked.err;
+    }
 }
 
 }  // namespace

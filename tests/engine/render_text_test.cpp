@@ -60,7 +60,7 @@ protected:
     }
     // The 2D measures the box is built from.
     static QFontMetrics metricsOf(const ConversionSettings& s) {
-        QFont font = *watermarkFont(s);
+        QFont font = *watermarkFont(markFontOf(s));
         font.setStyleStrategy(QFont::NoAntialias);
         return QFontMetrics(font);
     }
@@ -101,7 +101,7 @@ TEST_F(RenderText, FamiliesResolveToThemselvesOrTheirConfiguredSubstitute) {
         ConversionSettings s = textMark("x");
         s.wmFont = family;
         EXPECT_FALSE(loadWatermarkFont(s)) << family;
-        EXPECT_FALSE(watermarkFont(s).has_value()) << family;
+        EXPECT_FALSE(watermarkFont(markFontOf(s)).has_value()) << family;
     }
 }
 
@@ -110,13 +110,13 @@ TEST_F(RenderText, FontSizeAndAttributes) {
     EXPECT_EQ(fontPixelSize(14), 19);
     EXPECT_EQ(fontPixelSize(12), 16);
     EXPECT_EQ(fontPixelSize(0), 1);
-    const QFont font = *watermarkFont(s);
+    const QFont font = *watermarkFont(markFontOf(s));
     EXPECT_EQ(font.pixelSize(), 19);
     EXPECT_EQ(QFontInfo(font).family(), "Liberation Sans");
     EXPECT_FALSE(font.bold() || font.italic() || font.underline() || font.strikeOut());
     s.wmFontStyle = 3;
     s.wmFontEffect = 2;
-    const QFont styled = *watermarkFont(s);
+    const QFont styled = *watermarkFont(markFontOf(s));
     EXPECT_TRUE(styled.bold() && styled.italic() && styled.strikeOut());
     EXPECT_FALSE(styled.underline());
 }
