@@ -70,7 +70,7 @@ Bitmap drawnOrFailed(DrawnBitmap drawn, std::string* failure) {
 }
 
 Bitmap withoutLayer(std::string* failure) {
-    if (failure) *failure = "no drawing module";
+    if (failure) *failure = "no usable drawing module";
     return {};
 }
 

@@ -102,6 +102,7 @@ ConvertOutcome convert(ConversionJob& job, const ConversionSettings& settings) {
         std::function<Bitmap(Bitmap)> run;
         const char* failure;
     };
+    std::string drawFailure;  // why the frame or the watermark could not be drawn
     const std::array<Step, 12> steps = {{
         {[&](Bitmap b) { return rotateImage(std::move(b), settings); }, "cannot rotate the picture"},
         {[&](Bitmap b) { return resizeImage(std::move(b), settings); }, "cannot resize the picture"},
@@ -111,7 +112,7 @@ ConvertOutcome convert(ConversionJob& job, const ConversionSettings& settings) {
         {[&](Bitmap b) { return convertToGreyscale(std::move(b), settings); }, "cannot make the picture grey"},
         {[&](Bitmap b) { return applyThreshold(std::move(b), settings); }, "cannot apply the threshold"},
         {[&](Bitmap b) { return applyDither(std::move(b), settings); }, "cannot dither the picture"},
-        {[&](Bitmap b) { return drawFrame(std::move(b), settings); }, "cannot draw the frame"},
+        {[&](Bitmap b) { return drawFrame(std::move(b), settings, &drawFailure); }, "cannot draw the frame"},
         {[&](Bitmap b) {
              job.resultWidth = static_cast<int32_t>(b.width());
              job.resultHeight = static_cast<int32_t>(b.height());
@@ -119,12 +120,12 @@ ConvertOutcome convert(ConversionJob& job, const ConversionSettings& settings) {
              return b;
          },
          ""},
-        {[&](Bitmap b) { return drawWatermark(std::move(b), settings, job); }, "cannot draw the watermark"},
+        {[&](Bitmap b) { return drawWatermark(std::move(b), settings, job, &drawFailure); }, "cannot draw the watermark"},
         {[&](Bitmap b) { return convertToTargetDepth(std::move(b), job); }, "cannot convert the bit depth"},
     }};
     for (const Step& step : steps) {
         bitmap = step.run(std::move(bitmap));
-        if (!bitmap) return ConvertOutcome::failure(step.failure);
+        if (!bitmap) return ConvertOutcome::failure(drawFailure.empty() ? step.failure : drawFailure);
     }
 
     const std::string folder = job.outputFolder + (settings.keepSubfolders ? job.relativeFolder : std::string());

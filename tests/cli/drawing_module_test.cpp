@@ -82,12 +82,21 @@ TEST_F(DrawingModule, DrawsTheFrameAndTheTextWatermark) {
     EXPECT_GT(light, 10);
 }
 
-// Lines the program printed on stderr that name the drawing module.
+TEST_F(DrawingModule, AWatermarkWithoutRoomFailsItsFileWithTheReason) {
+    // The picture is 60 pixels wide: an x offset of 60 leaves no room.
+    const RunResult r = runPixalto({"-i", in(), "-o", out(), "-c", "png", "--wm-text=Hi", "--wm-font=DejaVu Sans",
+                                    "--wm-text-position=topleft", "--wm-text-x-offset=60"});
+    EXPECT_NE(r.out.find("Conversion stopped"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("pixalto: " + in() + "/a.pcx: watermark does not fit\n"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "out" / "a.png"));
+}
+
+// Lines the program printed on stderr about loading the drawing module.
 int moduleLines(const std::string& err) {
     std::istringstream text(err);
     int lines = 0;
     for (std::string line; std::getline(text, line);)
-        if (line.find("drawing module") != std::string::npos) ++lines;
+        if (line.starts_with("Cannot load the drawing module")) ++lines;
     return lines;
 }
 
@@ -130,6 +139,8 @@ TEST_F(DrawingModule, AMissingOrForeignModuleFailsTheFilesThatDrawOnly) {
         EXPECT_EQ(moduleLines(framed.err), 1) << framed.err;
         EXPECT_NE(framed.err.find("Cannot load the drawing module"), std::string::npos) << framed.err;
         EXPECT_NE(framed.err.find(c.reason), std::string::npos) << framed.err;
+        EXPECT_NE(framed.err.find("pixalto: " + in() + "/a.pcx: no usable drawing module\n"), std::string::npos)
+            << framed.err;
         EXPECT_FALSE(fs::exists(dir / "out" / "a.png"));
 
         const RunResult marked = runPixalto({"-i", in(), "-o", out(), "-c", "png", "--wm-text=Hi"}, opts);
