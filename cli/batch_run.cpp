@@ -123,7 +123,9 @@ private:
 
     bool checkInput() {
         show("Input: ", job_.inputRoot);
-        if (!fileExtensionOf(job_.inputRoot).empty()) {
+        // A name with an extension is a file, unless a folder of that name
+        // exists ("photos.2024", "v1.2").
+        if (!fileExtensionOf(job_.inputRoot).empty() && !isExistingFolder(job_.inputRoot)) {
             job_.inputPath = job_.inputRoot;
             job_.inputRoot.clear();
             if (fileSizeOf(job_.inputPath) <= 0) return fail("Invalid input file");
@@ -139,15 +141,25 @@ private:
         return checkFolder(job_.outputFolder, "output");
     }
 
-    // Makes the folder absolute with a trailing separator; relative folders are
-    // taken below the program folder. The folder must exist: it is never created.
-    bool checkFolder(std::string& folder, const std::string& which) {
-        if (folder.starts_with("..")) return fail("Incorrect " + which + " folder");
+    // The folder absolute with a trailing separator; relative folders are
+    // taken below the program folder.
+    std::string absoluteFolder(std::string folder) const {
         if (!isAbsolutePath(folder)) {
             if (folder.starts_with("./")) folder.erase(0, 2);
             folder = withTrailingSeparator(job_.programFolder) + folder;
         }
-        folder = withTrailingSeparator(folder);
+        return withTrailingSeparator(folder);
+    }
+
+    bool isExistingFolder(const std::string& folder) const {
+        std::error_code ec;
+        return !folder.starts_with("..") && fs::is_directory(absoluteFolder(folder), ec);
+    }
+
+    // Makes the folder absolute. The folder must exist: it is never created.
+    bool checkFolder(std::string& folder, const std::string& which) {
+        if (folder.starts_with("..")) return fail("Incorrect " + which + " folder");
+        folder = absoluteFolder(folder);
         std::error_code ec;
         return fs::is_directory(folder, ec) || fail("Invalid " + which + " folder");
     }

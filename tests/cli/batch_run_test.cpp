@@ -115,6 +115,16 @@ TEST_F(BatchRun, EveryFileNotConvertedGetsItsReasonOnStderrAlsoWhenQuiet) {
     EXPECT_EQ(linesOf(r.err).size(), 2u) << r.err;
 }
 
+TEST_F(BatchRun, AFolderWithADotInItsNameIsConvertedAsAFolder) {
+    fs::create_directories(dir / "in" / "photos.2024" / "v1.2");
+    makePcx(dir / "in" / "photos.2024" / "a.pcx");
+    makePcx(dir / "in" / "photos.2024" / "v1.2" / "b.pcx");
+    const RunResult r = runPixalto({"-i", in() + "/photos.2024", "-o", out(), "-c", "png"});
+    EXPECT_TRUE(hasLinesInOrder(r.out, {"Import complete, new files added: 2", "Files converted: 2 of 2"})) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "out" / "a.png"));
+    EXPECT_TRUE(fs::exists(dir / "out" / "v1.2" / "b.png"));
+}
+
 TEST_F(BatchRun, QuietSuccessPrintsNothingButDebugLinesStayWithQuiet) {
     makePcx(dir / "in" / "a.pcx");
     const RunResult quiet = runPixalto({"-q", "-i", in(), "-o", out()});
@@ -200,7 +210,6 @@ TEST_F(BatchRun, EveryValidationErrorStopsTheRunBeforeAnythingIsWritten) {
     makePcx(dir / "in" / "a.pcx");
     makePcx(dir / "in" / "pic.pcx");
     writeFile(dir / "in" / "empty.pcx", "");
-    fs::create_directory(dir / "in" / "dotted.folder");
     struct Case {
         Lines args;
         const char* error;
@@ -209,7 +218,6 @@ TEST_F(BatchRun, EveryValidationErrorStopsTheRunBeforeAnythingIsWritten) {
     const std::vector<Case> cases = {
         {{"-i", missing}, "Error: Invalid input file"},
         {{"-i", in() + "/empty.pcx"}, "Error: Invalid input file"},
-        {{"-i", in() + "/dotted.folder"}, "Error: Invalid input file"},
         {{"-i", "../pics"}, "Error: Incorrect input folder"},
         {{"-i", in() + "/nosuch"}, "Error: Invalid input folder"},
         {{"-i", in(), "-o", "../out"}, "Error: Incorrect output folder"},

@@ -57,15 +57,35 @@ protected:
 };
 
 TEST_F(BatchValidation, InputFileMustBeANonEmptyFile) {
-    fs::create_directory(dataDir / "my.pics");
+    fs::create_directory(dataDir / "dir.pcx");
     writeFile(dataDir / "empty.pcx", "");
-    for (const char* name : {"missing.pcx", "my.pics", "empty.pcx"}) {
+    for (const char* name : {"missing.pcx", "empty.pcx"}) {
         job.inputRoot = (dataDir / name).string();
         job.inputPath.clear();
         EXPECT_EQ(errorOf(), "Error: Invalid input file") << name;
         EXPECT_EQ(job.inputRoot, "") << "a named file clears the input root";
         EXPECT_EQ(job.inputPath, (dataDir / name).string());
     }
+}
+
+TEST_F(BatchValidation, AnExistingFolderIsAFolderEvenWithADotInItsName) {
+    for (const char* name : {"photos.2024", "v1.2", "pics.pcx"}) {
+        fs::create_directory(dataDir / name);
+        fs::create_directory(programDir / name);
+        for (const std::string& given : {(dataDir / name).string(), std::string(name), "./" + std::string(name)}) {
+            job.inputRoot = given;
+            job.inputPath.clear();
+            job.outputFolder.clear();
+            EXPECT_EQ(errorOf(), "") << given;
+            const std::string expected = (given.starts_with("/") ? dataDir : programDir).str() + "/" + name + "/";
+            EXPECT_EQ(job.inputRoot, expected) << given;
+            EXPECT_EQ(job.outputFolder, expected) << given;
+            EXPECT_EQ(job.inputPath, "") << given;
+        }
+    }
+    // A dotted name that is no folder is still a file name.
+    job.inputRoot = (dataDir / "v9.9").string();
+    EXPECT_EQ(errorOf(), "Error: Invalid input file");
 }
 
 TEST_F(BatchValidation, InputFileKeepsItsPathAndFillsTheOutputFromItsFolder) {
