@@ -16,6 +16,7 @@
 
 #include "core/run_state.h"
 #include "engine/input_file_list.h"
+#include "engine/output_names.h"
 #include "engine/pause_gate.h"
 #include "engine/pipeline.h"
 #include "engine/signatures/file_signature.h"
@@ -531,6 +532,7 @@ void runConversionWorker() {
     const ConversionSettings& settings = conversionSettings();
     const bool debug = job.consoleRun == 1 && job.runMode == "DEBUG";
     const std::vector<const InputFileEntry*> entries = inputFileList().entries();
+    startOutputNames();
     const int threads = conversionThreadCount();
     if (threads > 1 && entries.size() > 1 && !outputsDependOnFileOrder(settings)) {
         runParallelConversion(entries, std::min<size_t>(static_cast<size_t>(threads), entries.size()), debug);

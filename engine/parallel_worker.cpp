@@ -15,6 +15,7 @@
 #include "core/run_state.h"
 #include "engine/jobs.h"
 #include "engine/naming/filename_mask.h"
+#include "engine/output_names.h"
 #include "engine/pause_gate.h"
 #include "engine/save.h"
 #include "engine/worker_internal.h"
@@ -76,11 +77,15 @@ void runParallelConversion(const std::vector<const InputFileEntry*>& entries, si
             FileOutcome& f = it->second;
             // Earlier files are in place now: an output name that two files
             // share ends with the later file's picture, as on one thread.
+            // Named now, in list order, as one thread names them.
+            const std::string refused = f.job.outputPath.empty() ? std::string() : claimOutputName(f.job);
             if (!f.pending.tempPath.empty()) {
-                if (!f.outcome.converted) ::unlink(f.pending.tempPath.c_str());
+                f.pending.outputPath = f.job.outputPath;
+                if (!f.outcome.converted || !refused.empty()) ::unlink(f.pending.tempPath.c_str());
                 else if (!commitPending(f.pending))
                     f.outcome = ConvertOutcome::failure(saveFailureText(f.pending.outputPath));
             }
+            if (f.outcome.converted && !refused.empty()) f.outcome = ConvertOutcome::failure(refused);
             std::vector<std::string>& lines = f.lines;
             const LinePrinter collect = [&lines](const std::string& line) { lines.push_back(line); };
             publishOutcome(f.outcome, f.job, debug, collect);
@@ -127,6 +132,7 @@ void runParallelConversion(const std::vector<const InputFileEntry*>& entries, si
             f.job = base;
             f.job.inputPath = entries[i]->path;
             f.job.relativeFolder = entries[i]->relativeFolder;
+            f.job.outputPath.clear();  // set once the file reaches its name
             {
                 std::lock_guard<std::mutex> guard(progressLock());
                 WorkerProgress& p = workerProgress();

@@ -16,6 +16,7 @@
 #include "engine/naming/filename_mask.h"
 #include "engine/pcx/pcx_loader.h"
 #include "engine/drawing_layer.h"
+#include "engine/output_names.h"
 #include "engine/save.h"
 #include "engine/transforms/transforms.h"
 #include "platform/paths.h"
@@ -130,6 +131,12 @@ ConvertOutcome convert(ConversionJob& job, const ConversionSettings& settings) {
 
     const std::string folder = job.outputFolder + (settings.keepSubfolders ? job.relativeFolder : std::string());
     job.outputPath = folder + expandFilenameMask(job, settings);
+    // A run on several threads names its outputs when it puts them in place,
+    // in list order.
+    if (!commitsDeferredOnThisThread()) {
+        const std::string refused = claimOutputName(job);
+        if (!refused.empty()) return ConvertOutcome::failure(refused);
+    }
     // The temporary file lives in the output's own folder, so the final
     // rename never crosses file systems.
     job.tempPath = folderPart(job.outputPath) + makeTempName() + "." + job.outputExtension;

@@ -44,6 +44,7 @@ bool failWithErrno() {
 }  // namespace
 
 void deferCommitsOnThisThread(PendingCommit* slot) { deferredCommit = slot; }
+bool commitsDeferredOnThisThread() { return deferredCommit != nullptr; }
 
 bool commitPending(const PendingCommit& pending) {
     errno = 0;

@@ -39,6 +39,7 @@ struct PendingCommit {
 // the deferral. Lets parallel conversions put their outputs in place in
 // file order, after every lock of the save has been released.
 void deferCommitsOnThisThread(PendingCommit* slot);
+bool commitsDeferredOnThisThread();
 // Puts a deferred output in place (lastSaveError() tells why not).
 bool commitPending(const PendingCommit& pending);
 

@@ -125,6 +125,37 @@ TEST_F(BatchRun, AFolderWithADotInItsNameIsConvertedAsAFolder) {
     EXPECT_TRUE(fs::exists(dir / "out" / "v1.2" / "b.png"));
 }
 
+TEST_F(BatchRun, PcxIntoThePicturesOwnFolderLeavesEveryOriginalAsItWas) {
+    makePcx(dir / "in" / "a.pcx", "red");
+    fs::create_directory(dir / "in" / "sub");
+    makePcx(dir / "in" / "sub" / "b.pcx", "blue");
+    const std::string a = test::readFile(dir / "in" / "a.pcx"), b = test::readFile(dir / "in" / "sub" / "b.pcx");
+    const RunResult r = runPixalto({"-i", in(), "-c", "pcx"});
+    EXPECT_TRUE(hasLinesInOrder(r.out, {"Import complete, new files added: 2", "Conversion stopped"})) << r.out;
+    EXPECT_EQ(test::readFile(dir / "in" / "a.pcx"), a);
+    EXPECT_EQ(test::readFile(dir / "in" / "sub" / "b.pcx"), b);
+    EXPECT_EQ(fileCount(dir / "in"), 2u);
+    EXPECT_EQ(r.err, "pixalto: " + in() + "/a.pcx: output would replace its own input\n" + "pixalto: " + in() +
+                         "/sub/b.pcx: output would replace its own input\n");
+}
+
+TEST_F(BatchRun, InputsWhoseOutputsShareANameAllGetOutputs) {
+    makePcx(dir / "in" / "x.pcx", "red");
+    makePcx(dir / "in" / "x.PCX", "blue");
+    fs::create_directory(dir / "in" / "sub");
+    makePcx(dir / "in" / "sub" / "x.pcx", "green");
+    for (const char* threads : {"1", "2"}) {
+        fs::remove_all(dir / "out");
+        fs::create_directory(dir / "out");
+        RunOptions opts;
+        opts.env["PIXALTO_THREADS"] = threads;
+        const RunResult r = runPixalto({"-i", in(), "-o", out(), "-c", "png", "--no-subfolders"}, opts);
+        EXPECT_TRUE(hasLinesInOrder(r.out, {"Files converted: 3 of 3"})) << r.out;
+        for (const char* name : {"x.png", "x-2.png", "x-3.png"}) EXPECT_TRUE(fs::exists(dir / "out" / name)) << name;
+        EXPECT_EQ(fileCount(dir / "out"), 3u);
+    }
+}
+
 TEST_F(BatchRun, QuietSuccessPrintsNothingButDebugLinesStayWithQuiet) {
     makePcx(dir / "in" / "a.pcx");
     const RunResult quiet = runPixalto({"-q", "-i", in(), "-o", out()});

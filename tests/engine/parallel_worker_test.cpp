@@ -49,7 +49,7 @@ protected:
         }
         addInputFile(writeInput("broken1.pcx", "not a picture at all"));
         addInputFile(writeInput("sub/broken2.pcx", std::string(300, '\x0A')));
-        // Two files that end in one output name: the later one's picture wins.
+        // Two files that end in one output name: the later one is numbered.
         addInputFile(writeInput("a/same.pcx", encodePcx(pictureOfDepth(24, 10, 10))));
         addInputFile(writeInput("b/same.pcx", encodePcx(pictureOfDepth(8, 17, 13))));
     }
@@ -67,7 +67,8 @@ TEST_F(ParallelWorker, OutputsLinesAndCountsEqualThoseOfOneThread) {
         EXPECT_EQ(many.converted, one.converted) << format;
         EXPECT_EQ(many.printed, one.printed) << format;
         EXPECT_EQ(many.outputs, one.outputs) << format;
-        EXPECT_EQ(one.outputs.size(), 13u) << format;  // 12 pictures and one shared name
+        EXPECT_EQ(one.outputs.size(), 14u) << format;
+        EXPECT_EQ(one.outputs.count("same-2." + std::string(format)), 1u) << format;
     }
     EXPECT_NE(runWithThreads("3").printed.find("[ERROR] Unable to convert the file!"), std::string::npos);
 }
