@@ -91,19 +91,26 @@ std::vector<std::string> settingDetails(const SettingOption& option, const Optio
         details.push_back(value.empty() ? "Empty by default." : "Default: " + value + ".");
     }
     if (!option.profileKey.empty())
-        details.push_back("In a profile file the key is " + lowerAscii(option.profileKey) + ".");
+        details.push_back(std::string("In a profile file the key is ").append(lowerAscii(option.profileKey)).append("."));
     return details;
 }
 
+// "--name=VALUE", or "--name" for a switch.
 std::string longForm(std::string_view name, std::string_view value) {
-    return lowerAscii(name) + (value.empty() ? "" : "=" + std::string(value));
+    std::string form = lowerAscii(name);
+    if (!value.empty()) form.append("=").append(value);
+    return form;
 }
 
+// "-x VALUE, --name=VALUE" for the options with a short form.
 std::string mainForm(const MainOption& option, const OptionText& text) {
     std::string form;
-    if (!option.shortName.empty())
-        form = lowerAscii(option.shortName) + (text.value.empty() ? "" : " " + std::string(text.value)) + ", ";
-    return form + longForm(option.name, text.value);
+    if (!option.shortName.empty()) {
+        form = lowerAscii(option.shortName);
+        if (!text.value.empty()) form.append(" ").append(text.value);
+        form.append(", ");
+    }
+    return form.append(longForm(option.name, text.value));
 }
 
 const OptionText* textOf(std::span<const OptionText> texts, std::string_view name) {
@@ -215,15 +222,15 @@ std::vector<std::string> tableMismatches() {
     for (const OptionGroup& group : settingGroups())
         for (const OptionText& text : group.options) described.insert(text.name);
     for (const SettingOption& option : settingOptions())
-        if (described.count(option.name) != 1) problems.push_back("setting option without exactly one text: " + std::string(option.name));
+        if (described.count(option.name) != 1) problems.push_back(std::string("setting option without exactly one text: ").append(option.name));
     for (const std::string_view name : described)
-        if (findSettingOption(name) == nullptr) problems.push_back("text for an unknown setting option: " + std::string(name));
+        if (findSettingOption(name) == nullptr) problems.push_back(std::string("text for an unknown setting option: ").append(name));
 
     for (const MainOption& option : mainOptions())
-        if (textOf(mainOptionTexts(), option.name) == nullptr) problems.push_back("main option without a text: " + std::string(option.name));
+        if (textOf(mainOptionTexts(), option.name) == nullptr) problems.push_back(std::string("main option without a text: ").append(option.name));
     for (const OptionText& text : mainOptionTexts())
         if (std::none_of(mainOptions().begin(), mainOptions().end(), [&](const MainOption& o) { return o.name == text.name; }))
-            problems.push_back("text for an unknown main option: " + std::string(text.name));
+            problems.push_back(std::string("text for an unknown main option: ").append(text.name));
 
     std::vector<std::string_view> placeholders;
     for (const PlaceholderText& text : placeholderTexts()) placeholders.push_back(text.placeholder);
