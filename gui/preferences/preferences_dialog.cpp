@@ -68,6 +68,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent, PreferencesContext& contex
     pageList_->setIndentation(4);
 
     auto* band = new QFrame(this);
+    band->setObjectName("headerBand");
     band->setGeometry(140, 10, 450, 30);
     band->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     band->setAutoFillBackground(true);

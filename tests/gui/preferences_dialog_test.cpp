@@ -2,6 +2,7 @@
 // pages: opening, page switching, OK, Cancel and Defaults.
 #include <QCheckBox>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTreeWidget>
 
 #include "config/settings_file.h"
@@ -383,6 +384,60 @@ TEST_F(PreferencesTest, NumberFieldsTakeDigitsOnly) {
     width->clear();
     click("ok");
     EXPECT_EQ(settings.rawImageWidth, 0);  // empty reads as 0
+}
+
+}  // namespace
+}  // namespace pixalto::test
+
+namespace pixalto::test {
+namespace {
+
+// Every shown control lies inside its parent, overlaps no shown sibling, and
+// every label's text fits its width.
+void expectTidy(QWidget* parent, const std::string& where) {
+    std::vector<QWidget*> shown;
+    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isHidden() && !child->isWindow()) shown.push_back(child);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        QWidget* a = shown[i];
+        const std::string name = where + "/" + a->metaObject()->className() + " " + a->objectName().toStdString();
+        if (parent->layout() == nullptr && !parent->inherits("QScrollArea") && !parent->inherits("QAbstractSpinBox") &&
+            !parent->inherits("QComboBox")) {
+            EXPECT_TRUE(parent->rect().contains(a->geometry())) << name;
+        }
+        if (auto* label = qobject_cast<QLabel*>(a)) {
+            EXPECT_LE(label->sizeHint().width(), label->width()) << name << " " << label->text().toStdString();
+        }
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(a->geometry().intersects(shown[j]->geometry()))
+                << name << " overlaps " << shown[j]->objectName().toStdString();
+    }
+}
+
+TEST_F(PreferencesTest, EveryPageIsTidyWhateverItShows) {
+    settings.rawLoadAs = 1;
+    for (int watermark : {1, 2}) {
+        settings.doWatermark = static_cast<int8_t>(watermark);
+        settings.doFrame = 1;
+        open();
+        for (const char* page : {"General", "Interface", "Input", "Output", "Transform", "Adjustment", "Frame",
+                                 "Watermark", "Advanced"}) {
+            auto* widget = find<QWidget>(page);
+            expectTidy(widget, page);
+            for (auto* area : widget->findChildren<QScrollArea*>())
+                if (!area->isHidden()) expectTidy(area->widget(), page);
+        }
+        for (const std::string& format : outputExtensions()) {
+            list("outputFormat")->setCurrentText(QString::fromStdString(format).toUpper());
+            expectTidy(find<QWidget>((format + "Panel").c_str()), format);
+        }
+        find<QWidget>("rawPanel")->show();
+        expectTidy(find<QWidget>("rawPanel"), "raw");
+        expectTidy(dialog.get(), "dialog");
+        expectTidy(find<QWidget>("headerBand"), "header");
+        EXPECT_EQ(find<QWidget>("headerBand")->geometry(), QRect(140, 10, 450, 30));
+        EXPECT_EQ(find<QWidget>("pageList")->geometry(), QRect(10, 10, 120, 295));
+    }
 }
 
 }  // namespace
