@@ -105,6 +105,7 @@ Row::Row(QWidget* page, int index, const RowSpec& rowSpec, const Choosers& choos
             colourButton = new QPushButton(page);
             colourButton->setGeometry(kControlX, rowTop(index) - 1, 44, 22);
             colourButton->setIconSize(QSize(34, 12));
+            colourButton->setAutoDefault(false);
             colourButton->setObjectName(QString(spec.name) + ".button");
             control = edit = new QLineEdit(page);
             edit->setGeometry(220, rowTop(index), 190, kFieldHeight);

@@ -73,6 +73,18 @@ TEST_F(PreferencesTest, EscapeCancelsWithoutReadingAnyControl) {
     EXPECT_TRUE(applied.empty());
 }
 
+TEST_F(PreferencesTest, ReturnInAFieldPressesNoButton) {
+    open();
+    dialog->show();
+    find<QPushButton>("imageRotationBackColor.button")->setFocus();
+    QLineEdit* mask = field("filenameMask");
+    mask->setFocus();
+    QTest::keyClick(mask, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(colourPresets.empty());
+    EXPECT_TRUE(applied.empty());
+}
+
 TEST_F(PreferencesTest, CancelAfterChangingEveryPageLeavesTheFileByteIdentical) {
     ASSERT_TRUE(saveSettingsTo(context.settingsPath, settings, general));
     const std::string before = readFile(context.settingsPath);
