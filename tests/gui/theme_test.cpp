@@ -305,6 +305,13 @@ TEST_F(ThemeTest, HostilePacksLeaveThePictures) {
                                                  {"new_32.png", std::string(5000, 'x')},
                                                  {"go.png", pngBomb + "garbage after the signature"}})},
         {"PNG of 100000 x 100000", zipArchive({{"theme.cfg", cfg}, {"new_16.png", hugePng}, {"new_32.png", hugePng}})},
+        {"more entries than a pack may hold", [&] {
+             std::vector<ZipEntry> entries;
+             for (int i = 0; i < 12000; ++i) entries.emplace_back("filler/" + std::to_string(i), "x");
+             entries.emplace_back("new_16.png", solidPng(Qt::red, 16));
+             entries.emplace_back("theme.cfg", cfg);
+             return zipArchive(entries);
+         }()},
         {"damaged compressed data", [&] {
              // theme.cfg stays whole; the pictures after it are damaged.
              std::string damaged = goodPack;
