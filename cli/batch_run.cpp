@@ -283,7 +283,7 @@ private:
             show("Watermark offset (x/y): ", number(s_.wmImageXOffset) + "/" + number(s_.wmImageYOffset));
             show("Watermark rotation: ", number(s_.wmImageRotation));
             show("Watermark size/mode: ", word(kVocWatermarkSize, s_.wmImageSize));
-            if (fileSizeOf(s_.wmImage) <= 0) return fail("Invalid watermark image");
+            if (!watermarkPictureLoads(s_.wmImage)) return fail("Invalid watermark image");
         }
         return true;
     }

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/naming/filename_mask.h"
+#include "engine/pcx/pcx_loader.h"
 #include "platform/paths.h"
 
 namespace pixalto {
@@ -153,6 +154,35 @@ Bitmap drawWatermark(Bitmap bitmap, const ConversionSettings& settings, const Co
                                    : layer->drawPictureMark(bitmap.release(), pictureMarkOf(settings));
     return drawnOrFailed(drawn, failure);
 }
+
+WatermarkPicture loadWatermarkPicture(const std::string& path) {
+    if (path.empty()) return {};
+    FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+    if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
+    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return {};
+    Bitmap picture;
+    if (format == FIF_PCX) {
+        picture = loadPcx(path);
+    } else {
+        // The size first, so that no picture past the ceiling is ever decoded.
+        if (FreeImage_FIFSupportsNoPixels(format)) {
+            const Bitmap header(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
+            if (!header || !fitsPixelMemory(header.width(), header.height(), 32)) return {};
+        }
+        picture.reset(FreeImage_Load(format, path.c_str(), 0));
+    }
+    if (!picture || !fitsPixelMemory(picture.width(), picture.height(), 32)) return {};
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(picture.get());
+    const bool hasAlpha = (type == FIT_BITMAP && picture.bpp() == 32) || type == FIT_RGBA16 ||
+                          type == FIT_RGBAF || FreeImage_IsTransparent(picture.get());
+    if (type != FIT_BITMAP && type != FIT_RGB16 && type != FIT_RGBA16)
+        picture = picture.then([](FIBITMAP* dib) { return FreeImage_ConvertToStandardType(dib, TRUE); });
+    picture = picture.then(FreeImage_ConvertTo32Bits);
+    if (!picture) return {};
+    return {std::move(picture), hasAlpha};
+}
+
+bool watermarkPictureLoads(const std::string& path) { return static_cast<bool>(loadWatermarkPicture(path).pixels); }
 
 bool loadWatermarkFont(const ConversionSettings& settings) {
     const DrawingLayer* layer = drawingLayer();

@@ -130,6 +130,20 @@ Bitmap drawFrame(Bitmap bitmap, const ConversionSettings& settings, std::string*
 Bitmap drawWatermark(Bitmap bitmap, const ConversionSettings& settings, const ConversionJob& job,
                      std::string* failure = nullptr);
 
+// The watermark picture, read by FreeImage (every format it reads; PCX by
+// this program's own loader), as 32 bits with straight alpha, and whether the
+// file has an alpha channel or a transparent colour. Empty when the file
+// cannot be read or is larger than the pixel-memory ceiling.
+struct WatermarkPicture {
+    Bitmap pixels;
+    bool hasAlpha = false;
+};
+WatermarkPicture loadWatermarkPicture(const std::string& path);
+
+// The check before a run that draws a picture watermark (console and
+// desktop): true when loadWatermarkPicture reads the file.
+bool watermarkPictureLoads(const std::string& path);
+
 // Makes the watermark font ready before a run that draws a text watermark.
 // False when fontconfig cannot resolve the family or the layer is missing
 // (the run then stops with "Error: Invalid watermark font").

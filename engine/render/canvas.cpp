@@ -3,11 +3,12 @@
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
 #include <cstring>
+
+#include "engine/drawing_layer.h"
 
 namespace pixalto {
 
@@ -137,16 +138,24 @@ void drawVectorText(QImage& canvas, const QFont& font, const QString& line, doub
 }
 
 QImage loadPicture(const std::string& path) {
-    if (path.empty()) return {};
-    QImageReader reader(QString::fromStdString(path));
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format();
-    if (format != "png" && format != "jpeg" && format != "jpg" && format != "bmp") return {};
-    const QSize size = reader.size();
-    if (size.isValid() && !fitsPixelMemory(size.width(), size.height(), 32)) return {};
-    QImage picture;
-    if (!reader.read(&picture)) return {};
-    return picture;
+    const WatermarkPicture picture = loadWatermarkPicture(path);
+    if (!picture.pixels) return {};
+    const int width = static_cast<int>(picture.pixels.width());
+    const int height = static_cast<int>(picture.pixels.height());
+    // Without an alpha channel the fourth byte is ignored (it is 255 anyway).
+    QImage image(width, height, picture.hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    for (int y = 0; y < height; ++y) {
+        const BYTE* source = FreeImage_GetScanLine(picture.pixels.get(), height - 1 - y);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN && FREEIMAGE_COLORORDER == FREEIMAGE_COLORORDER_BGR
+        std::memcpy(image.scanLine(y), source, static_cast<size_t>(width) * 4);
+#else
+        auto* target = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, source += 4)
+            target[x] = qRgba(source[FI_RGBA_RED], source[FI_RGBA_GREEN], source[FI_RGBA_BLUE], source[FI_RGBA_ALPHA]);
+#endif
+    }
+    return image;
 }
 
 Bitmap canvasToBitmap(const QImage& canvas) {

@@ -72,8 +72,9 @@ void drawPlainText(QImage& canvas, const QFont& font, const QString& line, int x
 void drawVectorText(QImage& canvas, const QFont& font, const QString& line, double x, double y,
                     const QColor& text);
 
-// Reads a PNG, JPEG or BMP picture. Null when it cannot be read, including
-// pictures larger than the reader's allocation limit.
+// Reads a watermark picture (loadWatermarkPicture: every format FreeImage
+// reads); with an alpha channel when the file has one. Null when it cannot be
+// read, including pictures past the pixel-memory ceiling.
 QImage loadPicture(const std::string& path);
 
 // The canvas as a 32-bit FreeImage bitmap with straight (not premultiplied)

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <FreeImage.h>
+
 #include "cli/batch_run.h"
 #include "core/format_catalogue.h"
+#include "engine/bitmap.h"
 #include "tests/support/test_support.h"
 
 namespace pixalto {
@@ -276,15 +279,21 @@ TEST_F(BatchValidation, TransformAndAdjustmentRanges) {
     }
 }
 
-TEST_F(BatchValidation, WatermarkPictureMustBeANonEmptyFile) {
-    settings.doWatermark = 2;
-    settings.wmImage = (dataDir / "w.png").string();
-    writeFile(dataDir / "w.png", "");
-    EXPECT_EQ(errorOf(), "Error: Invalid watermark image");
+// The picture must be one FreeImage reads; anything else stops the run
+// before a file is written.
+TEST_F(BatchValidation, WatermarkPictureMustLoad) {
+    for (const std::string& bytes : {std::string(), std::string("x"), std::string("\x89PNG\r\n\x1a\n", 8) + "cut"}) {
+        SetUp();
+        settings.doWatermark = 2;
+        settings.wmImage = (dataDir / "w.png").string();
+        writeFile(dataDir / "w.png", bytes);
+        EXPECT_EQ(errorOf(), "Error: Invalid watermark image") << bytes.size();
+    }
     SetUp();
     settings.doWatermark = 2;
-    settings.wmImage = (dataDir / "w.png").string();
-    writeFile(dataDir / "w.png", "x");
+    settings.wmImage = (dataDir / "w.gif").string();
+    Bitmap gif(FreeImage_Allocate(4, 3, 8));
+    ASSERT_TRUE(FreeImage_Save(FIF_GIF, gif.get(), settings.wmImage.c_str()));
     EXPECT_EQ(errorOf(), "");
 }
 
@@ -371,7 +380,9 @@ TEST_F(BatchValidation, DebugListingWithEveryGroupOn) {
     settings.frameSolidBottomColor = "444444";
     settings.frameSolidOpacity = 200;
     settings.doWatermark = 2;
-    settings.wmImage = (dataDir / "in" / "a.pcx").string();
+    settings.wmImage = (dataDir / "w.gif").string();
+    const Bitmap mark(FreeImage_Allocate(4, 3, 8));
+    ASSERT_TRUE(FreeImage_Save(FIF_GIF, mark.get(), settings.wmImage.c_str()));
     settings.wmImageGreyscale = 1;
     settings.wmImageOpacity = 128;
     settings.wmImageBoundary = 1;

@@ -2,7 +2,10 @@
 // the hand-over to FreeImage.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 
+
+#include "engine/drawing_layer.h"
 #include "engine/render/canvas.h"
 #include "picture_test_helpers.h"
 #include "tests/support/test_support.h"
@@ -111,21 +114,42 @@ TEST(RenderCanvas, DirectHandOverEqualsTheInMemoryPng) {
     EXPECT_FALSE(canvasToBitmap(QImage()));
 }
 
-TEST(RenderCanvas, PictureLoaderReadsPngJpegAndBmpOnly) {
+// Watermark pictures come through FreeImage: every format it reads, with an
+// alpha channel where the file has one, colours as written.
+TEST(RenderCanvas, PictureLoaderReadsWhatFreeImageReads) {
     test::TempDir dir;
     QImage image(8, 6, QImage::Format_ARGB32);
     image.fill(qRgba(10, 20, 30, 128));
-    for (const char* format : {"PNG", "JPEG", "BMP"}) {
+    for (const char* format : {"PNG", "JPEG", "BMP", "ICO", "PPM"}) {
         const std::string path = (dir / (std::string("p.") + format)).string();
         ASSERT_TRUE(image.save(QString::fromStdString(path), format));
         const QImage loaded = loadPicture(path);
         EXPECT_EQ(loaded.size(), QSize(8, 6)) << format;
     }
-    EXPECT_TRUE(loadPicture((dir / "p.PNG").string()).hasAlphaChannel());
+    const QImage png = loadPicture((dir / "p.PNG").string());
+    ASSERT_TRUE(png.hasAlphaChannel());
+    EXPECT_EQ(png.pixel(3, 2), qRgba(10, 20, 30, 128));
+    EXPECT_FALSE(loadPicture((dir / "p.PPM").string()).hasAlphaChannel());
+
+    // GIF with a transparent colour, and PCX (this program's own reader).
+    Bitmap eight = test::solidPicture(5, 4, {200, 100, 50}).then(FreeImage_ConvertTo8Bits);
+    const std::string gif = (dir / "p.gif").string();
+    ASSERT_TRUE(FreeImage_Save(FIF_GIF, eight.get(), gif.c_str()));
+    const QImage loadedGif = loadPicture(gif);
+    ASSERT_EQ(loadedGif.size(), QSize(5, 4));
+    EXPECT_FALSE(loadedGif.hasAlphaChannel());
+    const std::string pcx = (dir / "p.pcx").string();
+    ASSERT_EQ(std::system(("convert -size 7x3 xc:'#336699' -type TrueColor '" + pcx + "'").c_str()), 0);
+    const QImage loadedPcx = loadPicture(pcx);
+    ASSERT_EQ(loadedPcx.size(), QSize(7, 3));
+    EXPECT_EQ(loadedPcx.pixel(6, 2), qRgb(0x33, 0x66, 0x99));
+
     EXPECT_TRUE(loadPicture("").isNull());
     EXPECT_TRUE(loadPicture((dir / "missing.png").string()).isNull());
-    ASSERT_TRUE(image.save(QString::fromStdString((dir / "p.ico").string()), "ICO"));
-    EXPECT_TRUE(loadPicture((dir / "p.ico").string()).isNull());
+    test::writeFile(dir / "text.png", "not a picture at all");
+    EXPECT_TRUE(loadPicture((dir / "text.png").string()).isNull());
+    EXPECT_FALSE(watermarkPictureLoads((dir / "text.png").string()));
+    EXPECT_TRUE(watermarkPictureLoads(gif));
 }
 
 }  // namespace

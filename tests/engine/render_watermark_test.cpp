@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -163,16 +164,30 @@ TEST_F(RenderWatermark, UnusablePicturesLeaveTheFileUndecorated) {
     writeBytes(dir / "huge.png", huge);
     writeBytes(dir / "empty.png", "");
     writeBytes(dir / "corrupt.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(200, '\x55'));
-    // GIF is readable by Qt but not a watermark format.
-    Bitmap gif = solidPicture(20, 20, {255, 0, 0}).then(FreeImage_ConvertTo8Bits);
-    ASSERT_TRUE(FreeImage_Save(FIF_GIF, gif.get(), (dir / "mark.gif").c_str()));
+    writeBytes(dir / "text.gif", "GIF89a but nothing more");
 
-    for (const char* name : {"huge.png", "empty.png", "corrupt.png", "mark.gif", "missing.png", ""}) {
+    for (const char* name : {"huge.png", "empty.png", "corrupt.png", "text.gif", "missing.png", ""}) {
         const std::string path = *name ? (dir / name).string() : std::string();
         Bitmap marked = drawWatermark(Bitmap(FreeImage_Allocate(64, 48, 1)), pictureMark(path), job);
         ASSERT_TRUE(marked) << name;
         EXPECT_EQ(marked.bpp(), 24u) << name;
         EXPECT_EQ(boxOfPixelsOtherThan(marked, kBlack), Box{}) << name;
+    }
+}
+
+TEST_F(RenderWatermark, GifPcxAndTiffPictures) {
+    Bitmap eight = solidPicture(30, 12, kMark).then([](FIBITMAP* dib) { return FreeImage_ColorQuantize(dib, FIQ_WUQUANT); });
+    ASSERT_TRUE(FreeImage_Save(FIF_GIF, eight.get(), (dir / "mark.gif").c_str()));
+    Bitmap rgb = solidPicture(30, 12, kMark);
+    ASSERT_TRUE(FreeImage_Save(FIF_TIFF, rgb.get(), (dir / "mark.tif").c_str()));
+    ASSERT_TRUE(FreeImage_Save(FIF_PCX, rgb.get(), (dir / "mark.pcx").c_str()) ||
+                std::system(("convert -size 30x12 xc:'rgb(200,100,50)' -type TrueColor '" +
+                             (dir / "mark.pcx").string() + "'").c_str()) == 0);
+    for (const char* name : {"mark.gif", "mark.tif", "mark.pcx"}) {
+        Bitmap marked = drawWatermark(solidPicture(640, 480, kBlack), pictureMark((dir / name).string()), job);
+        ASSERT_TRUE(marked) << name;
+        EXPECT_EQ(boxOfPixelsOtherThan(marked, kBlack), (Box{600, 458, 30, 12})) << name;
+        EXPECT_EQ(pixelAt(marked, 610, 462), kMark) << name;
     }
 }
 
