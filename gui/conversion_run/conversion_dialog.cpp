@@ -1,0 +1,110 @@
+#include "gui/conversion_run/conversion_dialog.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "config/language_table.h"
+#include "services/progress_text.h"
+
+namespace pixalto {
+namespace {
+
+constexpr int kDialogWidth = 300;
+constexpr int kDialogHeight = 130;
+// A run shorter than this shows no time estimate.
+constexpr int32_t kFilesForTimeEstimate = 5;
+
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+std::string timeRemainingText(const std::string& value) {
+    return fillPlaceholders(languageText("Dialog", "Time Remaining"), value);
+}
+
+}  // namespace
+
+ConversionDialog::ConversionDialog(QWidget* mainWindow, int32_t total)
+    : QDialog(mainWindow), total_(total) {
+    setWindowTitle(text(languageText("Dialog", "Convert Progress")));
+    setFixedSize(kDialogWidth, kDialogHeight);
+    setModal(true);
+
+    fileLabel_ = new QLabel(this);
+    fileLabel_->setGeometry(10, 13, 280, 20);
+    timeLabel_ = new QLabel(text(timeRemainingText(languageText("Dialog", "Time Unknown"))), this);
+    timeLabel_->setGeometry(10, 33, 280, 20);
+    bar_ = new QProgressBar(this);
+    bar_->setGeometry(10, 60, 280, 20);
+    bar_->setRange(0, total + 1);
+    bar_->setValue(0);
+    bar_->setTextVisible(false);
+    ok_ = new QPushButton(text(languageText("Dialog", "OK")), this);
+    ok_->setGeometry(110, 95, 80, 25);
+    ok_->setDefault(true);
+    ok_->setEnabled(false);
+    connect(ok_, &QPushButton::clicked, this, [this] {
+        mayClose_ = true;
+        accept();
+    });
+
+    if (total < kFilesForTimeEstimate) {
+        timeLabel_->hide();
+        bar_->move(10, 50);
+    }
+
+    // The average character width of the window's font decides how much of a
+    // path fits the file label.
+    const int measured = QFontMetrics(font()).horizontalAdvance(QStringLiteral("abc123:\\-")) / 9;
+    charWidth_ = measured > 0 ? measured : 7;
+    maxChars_ = std::max(1, (kDialogWidth - 20) / charWidth_);
+}
+
+void ConversionDialog::setTitleWith(const std::string& title, int32_t index) {
+    const std::string counts =
+        fillPlaceholders(languageText("Msg", "Progress"), std::to_string(index), std::to_string(total_));
+    setWindowTitle(text(title + " " + counts));
+}
+
+void ConversionDialog::showProgress(const WorkerProgress& snapshot) {
+    if (snapshot.progressIndex <= shownIndex_) return;
+    setTitleWith(languageText("Dialog", "Convert Progress"), snapshot.progressIndex);
+    const std::string& file = snapshot.progressFile;
+    const bool tooWide = static_cast<int64_t>(file.size()) * charWidth_ > kDialogWidth - 20;
+    fileLabel_->setText(text(tooWide ? shortenPath(file, maxChars_) : file));
+    if (total_ >= kFilesForTimeEstimate && snapshot.lastFileMillis != 0) {
+        const int64_t left = remainingMillis(snapshot.lastFileMillis, total_, snapshot.progressIndex);
+        timeLabel_->setText(text(timeRemainingText(formatDuration(left))));
+    }
+    bar_->setValue(std::min(snapshot.progressIndex, total_ + 1));
+    shownIndex_ = snapshot.progressIndex;
+}
+
+void ConversionDialog::showEnded(bool stopped, int32_t resultCount) {
+    const std::string ended = languageText("Msg", stopped ? "Conversion is not complete" : "Conversion complete");
+    setTitleWith(ended, shownIndex_);
+    if (stopped) {
+        fileLabel_->setText(text(ended));
+    } else {
+        fileLabel_->setText(text(fillPlaceholders(languageText("Msg", "Files converted"),
+                                                  std::to_string(resultCount), std::to_string(total_))));
+        timeLabel_->setText(text(timeRemainingText("00:00:00")));
+        bar_->setValue(total_ + 1);
+    }
+    ok_->setEnabled(true);
+    ok_->setFocus();
+}
+
+void ConversionDialog::closeEvent(QCloseEvent* event) {
+    if (mayClose_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    emit closeRequested();
+}
+
+void ConversionDialog::reject() { emit closeRequested(); }
+
+}  // namespace pixalto

@@ -1,0 +1,156 @@
+#include "gui/conversion_run/conversion_run.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+#include <atomic>
+#include <thread>
+
+#include "config/language_table.h"
+#include "config/message_boxes.h"
+#include "core/run_state.h"
+#include "engine/drawing_layer.h"
+#include "engine/input_file_list.h"
+#include "engine/jobs.h"
+#include "engine/pause_gate.h"
+#include "engine/run_preparation.h"
+#include "gui/conversion_run/conversion_dialog.h"
+#include "gui/file_list/file_list_commands.h"
+#include "gui/file_list/file_list_context.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "services/recent_folders.h"
+
+namespace pixalto {
+namespace {
+
+std::atomic<bool> workerEnded{false};
+
+void conversionJobBody() {
+    runConversionWorker();
+    workerEnded = true;
+}
+
+std::string trimmedBlanks(std::string s) {
+    const size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+void setStatus(FileListContext& ctx, const std::string& text) {
+    if (ctx.setStatusText) ctx.setStatusText(text);
+}
+
+// The first check that fails, as its message; "" when the run may start.
+// stopsRun: the status bar reads "Conversion stopped" after the message.
+std::string failedCheck(const ConversionJob& job, const ConversionSettings& settings, bool& stopsRun) {
+    stopsRun = true;
+    if (inputFileList().size() == 0) return languageText("Msg", "Empty input files");
+    if (job.outputFolder.empty()) return languageText("Msg", "Empty output folder");
+    if (fileSizeOf(job.outputFolder) != -2)
+        return fillPlaceholders(languageText("Msg", "Invalid output folder"), job.outputFolder);
+    if (settings.doImageResize == 1 && settings.imageWidth == 0) return languageText("Msg", "Invalid width");
+    if (settings.doImageResize == 1 && settings.imageHeight == 0) return languageText("Msg", "Invalid height");
+    stopsRun = false;
+    if (settings.doWatermark == 1 && !loadWatermarkFont(settings))
+        return fillPlaceholders(languageText("Msg", "Invalid watermark font"), settings.wmFont);
+    if (settings.doWatermark == 2) {
+        if (settings.wmImage.empty()) return languageText("Msg", "Empty watermark image");
+        if (fileSizeOf(settings.wmImage) < 1)
+            return fillPlaceholders(languageText("Msg", "Invalid watermark image"), settings.wmImage);
+    }
+    return {};
+}
+
+}  // namespace
+
+ConversionRunOutcome startConversion(FileListContext& ctx, const std::string& outputExtension) {
+    ConversionJob& job = conversionJob();
+    const ConversionSettings& settings = conversionSettings();
+    job.outputFolder = ctx.outputFolders ? trimmedBlanks(ctx.outputFolders->currentText().toStdString()) : "";
+    job.outputExtension = outputExtension;
+    setStatus(ctx, languageText("General", "Preparing"));
+
+    if (!job.outputFolder.empty()) job.outputFolder = withTrailingSeparator(job.outputFolder);
+    bool stopsRun = false;
+    const std::string failure = failedCheck(job, settings, stopsRun);
+    if (!failure.empty()) {
+        if (stopsRun) setStatus(ctx, languageText("Msg", "Conversion is not complete"));
+        if (ctx.boxes) ctx.boxes->showWarning(failure);
+        return {};
+    }
+
+    prepareConversionRun(job, settings);
+    if (pushRecentFolder(job.outputFolder)) refillOutputFolders(ctx);
+    setStatus(ctx, languageText("General", "Converting"));
+    return runConversionDialog(ctx);
+}
+
+ConversionRunOutcome runConversionDialog(FileListContext& ctx) {
+    ConversionRunOutcome outcome;
+    outcome.started = true;
+    const int32_t total = static_cast<int32_t>(inputFileList().size());
+    // Modal over the main window: nothing else can be started while it is up.
+    // (Disabling the main window would disable this child window too.)
+    ConversionDialog dialog(ctx.window, total);
+    if (ctx.window) {
+        const QRect main = ctx.window->geometry();
+        dialog.move(main.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+    }
+
+    {
+        std::lock_guard<std::mutex> guard(progressLock());
+        WorkerProgress& p = workerProgress();
+        p.progressIndex = 0;
+        p.progressFile.clear();
+        p.lastFileMillis = 0;
+        p.resultCount = 0;
+        p.runFlag = 1;
+    }
+    workerEnded = false;
+    std::thread worker = startJob(conversionJobBody);
+
+    bool ended = false;
+    int32_t lastIndex = 0;
+    QObject::connect(&dialog, &ConversionDialog::closeRequested, &dialog, [&] {
+        if (ended) {
+            dialog.okButton()->click();
+            return;
+        }
+        // The worker waits at the gate while the question is open: no file
+        // is started or published meanwhile.
+        closePauseGate();
+        const bool yes = ctx.boxes && ctx.boxes->ask(Question::BreakConversion);
+        openPauseGate();
+        if (yes) requestStop();
+        outcome.stopped = outcome.stopped || yes;
+    });
+
+    QTimer poll;
+    poll.setInterval(15);
+    QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+        if (ended) return;
+        WorkerProgress snapshot;
+        {
+            std::lock_guard<std::mutex> guard(progressLock());
+            snapshot = workerProgress();
+        }
+        dialog.showProgress(snapshot);
+        lastIndex = std::max(lastIndex, snapshot.progressIndex);
+        if (!workerEnded) return;
+        ended = true;
+        poll.stop();
+        outcome.resultCount = snapshot.resultCount;
+        setStatus(ctx, languageText("Msg", outcome.stopped ? "Conversion is not complete" : "Conversion complete"));
+        dialog.showEnded(outcome.stopped, snapshot.resultCount);
+    });
+    poll.start();
+    dialog.exec();
+    if (!ended) requestStop();  // the window went without its OK
+    worker.join();
+
+    if (ctx.window) ctx.window->activateWindow();
+    return outcome;
+}
+
+}  // namespace pixalto

@@ -1,0 +1,28 @@
+#pragma once
+// The desktop's Convert command: the checks before a run, the run's
+// preparation (shared with the console), and the run under its progress
+// window.
+#include <cstdint>
+#include <string>
+
+namespace pixalto {
+
+class MessageBoxes;
+struct FileListContext;
+
+struct ConversionRunOutcome {
+    bool started = false;     // every check passed and the worker ran
+    bool stopped = false;     // the stop question was answered Yes
+    int32_t resultCount = 0;  // files converted
+};
+
+// Takes the output folder from the window's output folder list and the output
+// format from outputExtension, checks them, prepares the run and converts
+// every listed file under the progress window.
+ConversionRunOutcome startConversion(FileListContext& ctx, const std::string& outputExtension);
+
+// Runs the worker under the progress window until the user closes it after
+// the run has ended. The job must already be prepared.
+ConversionRunOutcome runConversionDialog(FileListContext& ctx);
+
+}  // namespace pixalto

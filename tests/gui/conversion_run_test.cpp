@@ -1,0 +1,223 @@
+// The desktop's Convert command: its checks, the progress window, the stop
+// question and the ended states.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "config/language_table.h"
+#include "core/general_settings.h"
+#include "core/run_state.h"
+#include "engine/input_file_list.h"
+#include "engine/pause_gate.h"
+#include "gui/conversion_run/conversion_dialog.h"
+#include "gui/conversion_run/conversion_run.h"
+#include "services/progress_text.h"
+#include "tests/engine/pcx_samples.h"
+#include "tests/gui/file_list_fixture.h"
+#include "tests/support/process_settings.h"
+
+namespace fs = std::filesystem;
+
+namespace pixalto::test {
+namespace {
+
+// Asks every poll while the conversion window is up, until act says it is done.
+class WhileConverting {
+public:
+    explicit WhileConverting(std::function<bool(ConversionDialog&)> act) : act_(std::move(act)) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<ConversionDialog*>(w); dialog && dialog->isVisible())
+                    if (act_(*dialog)) timer_.stop();
+        });
+        timer_.start();
+    }
+
+private:
+    std::function<bool(ConversionDialog&)> act_;
+    QTimer timer_;
+};
+
+// Records whether the worker was held at the pause gate when asked.
+class GateNotingBoxes : public RecordingMessageBoxes {
+public:
+    std::vector<bool> gateClosedWhenAsked;
+    bool ask(Question question) override {
+        gateClosedWhenAsked.push_back(pauseGateClosed());
+        return RecordingMessageBoxes::ask(question);
+    }
+};
+
+class ConversionRun : public FileListTest {
+protected:
+    void SetUp() override {
+        FileListTest::SetUp();
+        conversionSettings() = ConversionSettings{};
+        applyDefaults(conversionSettings(), false);
+        fs::create_directories(dir / "out");
+    }
+
+    void queuePictures(int count, unsigned width = 40, unsigned height = 30) {
+        for (int i = 0; i < count; ++i) {
+            const std::string p = write("in/p" + std::to_string(10 + i) + ".pcx",
+                                        encodePcx(patternPicture(width, height, 8, 3)));
+            addInputFile(p);
+        }
+    }
+    void typeOutputFolder(const std::string& folder) { outputFolders->setEditText(QString::fromStdString(folder)); }
+    std::vector<std::string> outputNames() {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir / "out")) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    const SavedProcessSettings saved_;
+};
+
+TEST_F(ConversionRun, ChecksComeInOrderWithTheirMessagesAndStatusTexts) {
+    outputFolders->setEditable(true);
+    struct Case {
+        int files;
+        std::string folder;
+        std::function<void(ConversionSettings&)> set;
+        std::string message;
+        std::string status;
+    };
+    const std::string stopped = "Conversion stopped";
+    const std::string missing = path("nowhere");
+    const Case cases[] = {
+        {0, "", {}, "No input file(s) found. Please, add valid file(s) and try again!", stopped},
+        {1, "  ", {}, "The output folder's field is empty. Please, select existed output folder and try again!", stopped},
+        {1, missing, {}, fillPlaceholders(languageText("Msg", "Invalid output folder"), missing + "/"), stopped},
+        {1, path("out"), [](ConversionSettings& s) { s.doImageResize = 1; s.imageHeight = 5; },
+         "Invalid resize width value!", stopped},
+        {1, path("out"), [](ConversionSettings& s) { s.doImageResize = 1; s.imageWidth = 5; },
+         "Invalid resize height value!", stopped},
+        {1, path("out"), [](ConversionSettings& s) { s.doWatermark = 2; s.wmImage = ""; },
+         "Selected watermark image is invalid/empty!", "Preparing..."},
+        {1, path("out"), [&](ConversionSettings& s) { s.doWatermark = 2; s.wmImage = path("empty.png"); },
+         fillPlaceholders(languageText("Msg", "Invalid watermark image"), path("empty.png")), "Preparing..."},
+    };
+    write("empty.png", "");
+    for (const Case& c : cases) {
+        resetConversionJob();
+        conversionSettings() = ConversionSettings{};
+        if (c.set) c.set(conversionSettings());
+        queuePictures(c.files);
+        typeOutputFolder(c.folder);
+        boxes.shown.clear();
+        const ConversionRunOutcome outcome = startConversion(ctx, "png");
+        EXPECT_FALSE(outcome.started) << c.message;
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.message;
+        EXPECT_EQ(boxes.shown[0].icon, BoxIcon::Warning);
+        EXPECT_EQ(boxes.shown[0].text, c.message);
+        EXPECT_EQ(lastStatus(), c.status) << c.message;
+        EXPECT_TRUE(outputNames().empty());
+    }
+}
+
+TEST_F(ConversionRun, AShortRunHidesTheTimeAndEndsComplete) {
+    outputFolders->setEditable(true);
+    queuePictures(4);
+    typeOutputFolder(path("out"));  // no trailing separator
+    bool hiddenTime = false;
+    int barY = 0;
+    WhileConverting closeAtEnd([&](ConversionDialog& d) {
+        hiddenTime = d.timeLabel()->isHidden();
+        barY = d.bar()->y();
+        if (!d.okButton()->isEnabled()) return false;
+        EXPECT_EQ(d.fileLabel()->text().toStdString(), "Files converted: 4 of 4");
+        EXPECT_EQ(d.bar()->value(), 5);
+        EXPECT_EQ(d.windowTitle().toStdString(), "Conversion complete (4/4)");
+        d.okButton()->click();
+        return true;
+    });
+    const ConversionRunOutcome outcome = startConversion(ctx, "png");
+    EXPECT_TRUE(outcome.started);
+    EXPECT_FALSE(outcome.stopped);
+    EXPECT_EQ(outcome.resultCount, 4);
+    EXPECT_TRUE(hiddenTime);
+    EXPECT_EQ(barY, 50);
+    EXPECT_EQ(lastStatus(), "Conversion complete");
+    EXPECT_EQ(outputNames(), (std::vector<std::string>{"p10.png", "p11.png", "p12.png", "p13.png"}));
+    EXPECT_EQ(conversionJob().outputFolder, path("out") + "/");
+    EXPECT_EQ(generalSettings().recentOutFolders, path("out") + "/");
+    // The list is still there for a second run.
+    EXPECT_EQ(inputFileList().size(), 4u);
+}
+
+TEST_F(ConversionRun, TheWindowShowsTimeLeftTitleAndShortenedPaths) {
+    ConversionDialog five(nullptr, 5);
+    EXPECT_FALSE(five.timeLabel()->isHidden());
+    EXPECT_EQ(five.timeLabel()->text().toStdString(), "Time Remaining: Unknown");
+    EXPECT_EQ(five.bar()->y(), 60);
+    EXPECT_EQ(five.bar()->maximum(), 6);
+
+    ConversionDialog ten(nullptr, 10);
+    const std::string longPath = "/home/user/pictures/holidays/2024/" + std::string(40, 'x') + ".pcx";
+    WorkerProgress p;
+    p.progressIndex = 4;
+    p.progressFile = longPath;
+    p.lastFileMillis = 2500;
+    ten.showProgress(p);
+    EXPECT_EQ(ten.timeLabel()->text().toStdString(), "Time Remaining: 00:00:17");
+    EXPECT_EQ(ten.windowTitle().toStdString(), "Converting (4/10)");
+    EXPECT_EQ(ten.fileLabel()->text().toStdString(), shortenPath(longPath, ten.maxChars()));
+    EXPECT_LT(ten.fileLabel()->text().size(), static_cast<qsizetype>(longPath.size()));
+    EXPECT_EQ(ten.bar()->value(), 4);
+
+    // A failed file reports no time: the label keeps its text.
+    p.progressIndex = 5;
+    p.lastFileMillis = 0;
+    ten.showProgress(p);
+    EXPECT_EQ(ten.timeLabel()->text().toStdString(), "Time Remaining: 00:00:17");
+    // An older snapshot changes nothing.
+    p.progressIndex = 3;
+    p.progressFile = "/other.pcx";
+    ten.showProgress(p);
+    EXPECT_EQ(ten.bar()->value(), 5);
+}
+
+TEST_F(ConversionRun, NoToTheStopQuestionGoesOnAndYesEndsStopped) {
+    GateNotingBoxes gateBoxes;
+    gateBoxes.answers = {false, true};
+    ctx.boxes = &gateBoxes;
+    outputFolders->setEditable(true);
+    queuePictures(40, 900, 700);
+    typeOutputFolder(path("out"));
+    int asked = 0;
+    WhileConverting stopTwice([&](ConversionDialog& d) {
+        if (d.okButton()->isEnabled()) {
+            EXPECT_EQ(d.fileLabel()->text().toStdString(), "Conversion stopped");
+            EXPECT_EQ(d.windowTitle().toStdString().rfind("Conversion stopped (", 0), 0u);
+            d.okButton()->click();
+            return true;
+        }
+        if (d.bar()->value() >= 1 + asked * 2 && asked < 2) {
+            ++asked;
+            d.close();  // the close box
+        }
+        return false;
+    });
+    const ConversionRunOutcome outcome = startConversion(ctx, "png");
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(gateBoxes.asked, (std::vector<Question>{Question::BreakConversion, Question::BreakConversion}));
+    EXPECT_EQ(gateBoxes.gateClosedWhenAsked, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(pauseGateClosed());
+    EXPECT_EQ(lastStatus(), "Conversion stopped");
+    EXPECT_LT(outcome.resultCount, 40);
+    // Only finished outputs, each counted; no temporary file is left.
+    const std::vector<std::string> names = outputNames();
+    EXPECT_EQ(static_cast<int32_t>(names.size()), outcome.resultCount);
+    for (const std::string& name : names) EXPECT_EQ(fs::path(name).extension(), ".png") << name;
+}
+
+}  // namespace
+}  // namespace pixalto::test
