@@ -56,7 +56,8 @@ std::string failedCheck(const ConversionJob& job, const ConversionSettings& sett
         return fillPlaceholders(languageText("Msg", "Invalid watermark font"), settings.wmFont);
     if (settings.doWatermark == 2) {
         if (settings.wmImage.empty()) return languageText("Msg", "Empty watermark image");
-        if (fileSizeOf(settings.wmImage) < 1)
+        // The console's test: the picture must load, not merely exist.
+        if (!watermarkPictureLoads(settings.wmImage))
             return fillPlaceholders(languageText("Msg", "Invalid watermark image"), settings.wmImage);
     }
     return {};

@@ -104,8 +104,11 @@ TEST_F(ConversionRun, ChecksComeInOrderWithTheirMessagesAndStatusTexts) {
          "Selected watermark image is invalid/empty!", "Preparing..."},
         {1, path("out"), [&](ConversionSettings& s) { s.doWatermark = 2; s.wmImage = path("empty.png"); },
          fillPlaceholders(languageText("Msg", "Invalid watermark image"), path("empty.png")), "Preparing..."},
+        {1, path("out"), [&](ConversionSettings& s) { s.doWatermark = 2; s.wmImage = path("text.png"); },
+         fillPlaceholders(languageText("Msg", "Invalid watermark image"), path("text.png")), "Preparing..."},
     };
     write("empty.png", "");
+    write("text.png", "not a picture");
     for (const Case& c : cases) {
         resetConversionJob();
         conversionSettings() = ConversionSettings{};
