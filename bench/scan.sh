@@ -2,7 +2,11 @@
 # Scanning a large tree into the queue: a tree of small PCX files (100 folders
 # of 1,000 by default) is scanned and queued by bench/scan_tree.cpp, which runs
 # the console's folder scan, and timed against `find DIR -name '*.pcx'` on the
-# same tree; then the peak memory of scans of half and all of the tree.
+# same tree; then the peak memory of scans of half and all of the tree; then
+# the desktop's case (bench/desktop_scan.cpp, offscreen): the tree dropped on
+# the window's file list against the console's scan of it in the same process,
+# how often the list repainted meanwhile, and Select All, Copy, scrolling and
+# Delete on the full list.
 #
 #   bench/scan.sh [BUILD_FOLDER]        (default: build/bench)
 #
@@ -21,9 +25,9 @@ work=${WORK:-$build/scan-work}
 for tool in hyperfine convert /usr/bin/time python3; do
     command -v "$tool" >/dev/null 2>&1 || { echo "missing: $tool" >&2; exit 1; }
 done
-if [ ! -x "$build/bench/scan_tree" ]; then
+if [ ! -x "$build/bench/scan_tree" ] || [ ! -x "$build/bench/desktop_scan" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIXALTO_TESTS=OFF >/dev/null
-    cmake --build "$build" --target scan_tree
+    cmake --build "$build" --target scan_tree desktop_scan
 fi
 scan=$build/bench/scan_tree
 
@@ -75,3 +79,9 @@ print(f"Median seconds: find {runs['find']:.3f}, scan and queue {runs['scan']:.3
       f"({runs['scan'] / runs['find']:.2f}x find; target at most 3x)")
 print(f"Peak memory: half the tree {half:.1f} MiB, the whole tree {full:.1f} MiB")
 PY
+
+runtime=$work/runtime
+mkdir -p "$runtime"
+chmod 700 "$runtime"
+echo "Desktop, offscreen:"
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$runtime "$build/bench/desktop_scan" "$tree" "$runs"
