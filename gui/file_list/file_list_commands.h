@@ -13,7 +13,8 @@ namespace pixalto {
 // Routes the engine's file-added hook into the context's rows: every newly
 // accepted path (from any thread) becomes a row, and the first one added
 // while the output folder list shows no text picks the output folder.
-// Call once after the context is filled; removeFileAddedHook undoes it.
+// Call once after the context is filled; the context must stay where it is
+// until removeFileAddedHook undoes this.
 void installFileAddedHook(FileListContext& ctx);
 void removeFileAddedHook();
 
