@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -21,15 +22,11 @@ namespace {
 // Largest pixel size handed to the font engine.
 constexpr int kMaxFontPixels = 16383;
 
-std::vector<std::string> familiesOf(const FcPattern* pattern, bool strongOnly) {
+std::vector<std::string> familiesOf(const FcPattern* pattern) {
     std::vector<std::string> families;
-    FcValue value;
-    FcValueBinding binding;
-    for (int i = 0; FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value, &binding) == FcResultMatch; ++i) {
-        if (value.type != FcTypeString) continue;
-        if (strongOnly && binding != FcValueBindingStrong) continue;
-        families.emplace_back(reinterpret_cast<const char*>(value.u.s));
-    }
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i)
+        families.emplace_back(reinterpret_cast<const char*>(value));
     return families;
 }
 
@@ -38,21 +35,86 @@ bool sameFamily(const std::string& a, const std::string& b) {
                               reinterpret_cast<const FcChar8*>(b.c_str())) == 0;
 }
 
-// After substitution the requested family and the aliases configured for it
-// are bound strongly; the generic families appended as a last resort are
-// bound weakly. The match counts only when it is one of the strong ones.
-std::string matchFamily(const std::string& family) {
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return {};
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+// The generic families that fontconfig's configuration gives faces for.
+bool isGenericFamily(const std::string& family) {
+    static constexpr const char* kGeneric[] = {"sans-serif", "serif", "monospace", "sans", "mono",
+                                               "cursive",    "fantasy", "system-ui", "emoji", "math"};
+    return std::any_of(std::begin(kGeneric), std::end(kGeneric), [&](const char* g) { return sameFamily(g, family); });
+}
+
+// The request's families after fontconfig's substitution, in order, with
+// whether each is bound strongly.
+struct Substituted {
+    std::vector<std::string> names;
+    std::vector<bool> strong;
+};
+
+Substituted substituted(FcPattern* pattern) {
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
-    const std::vector<std::string> wanted = familiesOf(pattern, true);
+    Substituted result;
+    FcValue value;
+    FcValueBinding binding;
+    for (int i = 0; FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value, &binding) == FcResultMatch; ++i) {
+        if (value.type != FcTypeString) continue;
+        result.names.emplace_back(reinterpret_cast<const char*>(value.u.s));
+        result.strong.push_back(binding == FcValueBindingStrong);
+    }
+    return result;
+}
+
+FcPattern* familyPattern(const std::string& family) {
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    return pattern;
+}
+
+// The weak families every unknown request falls through to: the default
+// (sans-serif) faces, as fontconfig appends them.
+const std::vector<std::string>& fallThroughFamilies() {
+    static const std::vector<std::string> tail = [] {
+        std::vector<std::string> weak;
+        FcPattern* pattern = familyPattern("pixalto unknown family 0f3a");
+        if (!pattern) return weak;
+        const Substituted all = substituted(pattern);
+        FcPatternDestroy(pattern);
+        for (size_t i = 0; i < all.names.size(); ++i)
+            if (!all.strong[i]) weak.push_back(all.names[i]);
+        return weak;
+    }();
+    return tail;
+}
+
+// The families a match may come from for the request to count as loadable:
+// the requested family and the aliases configured for it, strongly bound or
+// weakly (the metric substitutes, Liberation Sans for Helvetica), up to where
+// the list goes on as every unknown request's does (the default faces). A
+// generic request (monospace, sans-serif) counts with its preferred faces.
+std::vector<std::string> wantedFamilies(const Substituted& all) {
+    const std::vector<std::string>& tail = fallThroughFamilies();
+    const size_t probe = std::min<size_t>(tail.size(), 4);
+    for (size_t i = 0; i < all.names.size(); ++i)
+        if (all.strong[i] && isGenericFamily(all.names[i])) return all.names;
+    std::vector<std::string> wanted;
+    for (size_t i = 0; i < all.names.size(); ++i) {
+        const bool tailStarts = probe > 0 && all.names.size() - i >= probe &&
+                                std::equal(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(probe),
+                                           all.names.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!all.strong[i] && tailStarts) break;
+        wanted.push_back(all.names[i]);
+    }
+    return wanted;
+}
+
+std::string matchFamily(const std::string& family) {
+    FcPattern* pattern = familyPattern(family);
+    if (!pattern) return {};
+    const std::vector<std::string> wanted = wantedFamilies(substituted(pattern));
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     std::string resolved;
     if (match) {
-        for (const std::string& found : familiesOf(match, false)) {
+        for (const std::string& found : familiesOf(match)) {
             const bool accepted = std::any_of(wanted.begin(), wanted.end(),
                                               [&](const std::string& w) { return sameFamily(w, found); });
             if (accepted) {

@@ -91,6 +91,29 @@ TEST_F(DrawingModule, AWatermarkWithoutRoomFailsItsFileWithTheReason) {
     EXPECT_FALSE(fs::exists(dir / "out" / "a.png"));
 }
 
+// With only the faces the install script brings (Liberation and DejaVu), the
+// generic families and the families configured onto those faces are
+// loadable; a family that only falls through to the default face is not.
+TEST_F(DrawingModule, FontsOfAMachineWithOnlyTheInstalledFaces) {
+    const char* folders[] = {"/usr/share/fonts/truetype/liberation", "/usr/share/fonts/truetype/dejavu"};
+    for (const char* folder : folders)
+        if (!fs::is_directory(folder)) GTEST_SKIP() << folder << " is missing";
+    const fs::path config = dir / "fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+                          << "<dir>" << folders[0] << "</dir>\n<dir>" << folders[1] << "</dir>\n"
+                          << "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
+                          << "<cachedir>" << (dir / "font-cache").string() << "</cachedir>\n</fontconfig>\n";
+    RunOptions opts;
+    opts.env["FONTCONFIG_FILE"] = config.string();
+    for (const char* family : {"Helvetica", "Courier", "monospace", "sans-serif", "serif", "Arial"}) {
+        const RunResult r =
+            runPixalto({"-i", in(), "-o", out(), "-c", "png", "--wm-text=Hi", std::string("--wm-font=") + family}, opts);
+        EXPECT_NE(r.out.find("Files converted: 1 of 1"), std::string::npos) << family << "\n" << r.out << r.err;
+    }
+    const RunResult none = runPixalto({"-i", in(), "-o", out(), "-c", "png", "--wm-text=Hi", "--wm-font=Qzx Nofont"}, opts);
+    EXPECT_NE(none.out.find("Error: Invalid watermark font"), std::string::npos) << none.out;
+}
+
 // Lines the program printed on stderr about loading the drawing module.
 int moduleLines(const std::string& err) {
     std::istringstream text(err);

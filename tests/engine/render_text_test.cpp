@@ -92,7 +92,9 @@ TEST_F(RenderText, ApplicationIsMadeWithoutChangingTheProcess) {
 
 TEST_F(RenderText, FamiliesResolveToThemselvesOrTheirConfiguredSubstitute) {
     EXPECT_EQ(resolveFontFamily("Arial"), "Liberation Sans");
-    for (const char* family : {"Arial", "Liberation Sans", "liberation serif", "DejaVu Sans"}) {
+    EXPECT_EQ(resolveFontFamily("monospace"), "DejaVu Sans Mono");
+    for (const char* family : {"Arial", "Liberation Sans", "liberation serif", "DejaVu Sans", "sans-serif", "serif",
+                               "monospace", "Monospace", "Helvetica", "Courier", "Times New Roman"}) {
         ConversionSettings s = textMark("x");
         s.wmFont = family;
         EXPECT_TRUE(loadWatermarkFont(s)) << family;
