@@ -5,9 +5,9 @@
 #include <IL/ilu.h>
 
 #include <csignal>
-#include <cstdio>
 #include <string>
 
+#include "app/desktop_launch.h"
 #include "cli/command_line.h"
 #include "core/format_catalogue.h"
 #include "engine/input_file_list.h"
@@ -51,8 +51,10 @@ int main(int argc, char** argv) {
     }
 
     const Parameters params(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (runCommandLine(executableName(argc > 0 ? argv[0] : nullptr), params) == FrontEndEnd::Finished) return 0;
+    DesktopRequest desktop;
+    if (runCommandLine(executableName(argc > 0 ? argv[0] : nullptr), params, desktop) == FrontEndEnd::Finished)
+        return 0;
 
-    std::fprintf(stderr, "This build of Pixalto has no desktop interface.\n");
-    return 0;
+    desktop.releaseInstanceGuard = &releaseInstanceGuard;
+    return launchDesktop(desktop);
 }

@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <random>
 #include <string_view>
@@ -109,6 +110,8 @@ CommandLineScan scanCommandLine(const Parameters& params, ConversionSettings& se
                 break;
             }
             storeSettingValue(*setting, value, settings);
+        } else if (key.empty() && !optionValue(params, i).empty()) {
+            scan.bareWords.push_back(optionValue(params, i));
         }
     }
     return scan;
@@ -174,7 +177,18 @@ std::vector<std::string> bannerLines() {
     return {productTitle(), replaceAll(kRightsNotice, "\xC2\xA9", "(c)"), kMakerSite, " "};
 }
 
-FrontEndEnd runCommandLine(const std::string& executableName, const Parameters& params) {
+DesktopRequest mainWindowRequest(const CommandLineScan& scan) {
+    DesktopRequest request;
+    for (const std::string& word : scan.bareWords) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(word, error);
+        request.paths.push_back(error ? word : absolute.lexically_normal().string());
+    }
+    return request;
+}
+
+FrontEndEnd runCommandLine(const std::string& executableName, const Parameters& params, DesktopRequest& desktop) {
+    desktop = DesktopRequest();
     if (params.empty()) return FrontEndEnd::RunDesktop;
 
     // The catalogue's tables are built on first use.
@@ -188,10 +202,13 @@ FrontEndEnd runCommandLine(const std::string& executableName, const Parameters& 
 
     switch (firstRequest(params)) {
     case FirstRequest::Uninstall:
-        return FrontEndEnd::Finished;  // no desktop windows in this build
+        desktop.mode = DesktopRequest::Mode::UninstallPage;
+        return FrontEndEnd::RunDesktop;
     case FirstRequest::Screenshot:
         job.runMode.assign(1, 'T');
-        return FrontEndEnd::Finished;
+        desktop.mode = DesktopRequest::Mode::Screenshots;
+        desktop.screenshotFolder = optionValue(params, 1);
+        return FrontEndEnd::RunDesktop;
     case FirstRequest::Version:
         setConsoleTitle(productTitle());
         printLine(formatVersion(kProgramVersion));
@@ -222,6 +239,7 @@ FrontEndEnd runCommandLine(const std::string& executableName, const Parameters& 
         }
         return FrontEndEnd::Finished;
     }
+    desktop = mainWindowRequest(scan);
     return FrontEndEnd::RunDesktop;
 }
 

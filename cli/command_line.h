@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/desktop_request.h"
 #include "cli/option_values.h"
 #include "core/conversion_settings.h"
 
@@ -40,6 +41,7 @@ struct CommandLineScan {
     std::string errorText;  // the first option error, or ""
     bool quiet = false;
     bool pause = false;
+    std::vector<std::string> bareWords;  // skipped parameters that are no option (and no option's value)
 };
 
 // Reads every option into the settings and the job. Stops at the first
@@ -58,7 +60,12 @@ enum class FrontEndEnd { Finished, RunDesktop };
 // Runs the console front end for the parameters (the program not counted).
 // executableName is the program's file name without extension (help text).
 // Finished: the process is to end with exit code 0. RunDesktop: no parameters,
-// or none that names an input.
-FrontEndEnd runCommandLine(const std::string& executableName, const Parameters& params);
+// none that names an input, "-U" or "-T"; desktop then says what to open.
+FrontEndEnd runCommandLine(const std::string& executableName, const Parameters& params, DesktopRequest& desktop);
+
+// The main window's request for a scan that read no input: the bare words,
+// made absolute against the current folder, to be added as a drop would add
+// them (a file manager's "Open with" starts "pixalto FILE...").
+DesktopRequest mainWindowRequest(const CommandLineScan& scan);
 
 }  // namespace pixalto

@@ -1,11 +1,111 @@
 #include "gui/run_desktop.h"
 
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "config/language_table.h"
+#include "config/settings_file.h"
+#include "core/format_catalogue.h"
+#include "engine/render/linked_layer.h"
+#include "gui/main_window/main_window.h"
+#include "gui/qt_message_boxes.h"
+#include "gui/qt_target_opener.h"
+#include "services/recent_folders.h"
 
 namespace pixalto {
 
-int runDesktop(const DesktopRequest&) {
-    std::fprintf(stderr, "This build of Pixalto has no desktop interface.\n");
+namespace {
+
+bool hasValue(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// Qt ends the process when its platform cannot start; without any display
+// to talk to, say so instead.
+bool displayAvailable() {
+    return hasValue("QT_QPA_PLATFORM") || hasValue("DISPLAY") || hasValue("WAYLAND_DISPLAY");
+}
+
+std::vector<Box> screenAreas() {
+    std::vector<Box> areas;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    auto add = [&areas](const QScreen* screen) {
+        const QRect r = screen->availableGeometry();
+        areas.push_back({r.x(), r.y(), r.width(), r.height()});
+    };
+    if (primary) add(primary);
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) add(screen);
+    return areas;
+}
+
+// The process's pictures. Until the built-in set is compiled in, the tables
+// stay empty and the controls show their texts.
+class ProcessPictures : public DesktopPictures {
+public:
+    const PictureTables& tables() const override { return tables_; }
+    int toolbarIconSize(int uiSize) const override {
+        static constexpr int kEdges[] = {16, 24, 32, 48, 64};
+        return kEdges[uiSize >= 0 && uiSize < 5 ? uiSize : 2];
+    }
+    void reload(bool, bool, bool) override {}
+
+private:
+    PictureTables tables_;
+};
+
+int runMainWindow(const DesktopRequest& request) {
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        setPrimaryScreenSize(primary->geometry().width(), primary->geometry().height());
+    loadSettings();
+    loadLanguage();
+    ProcessPictures pictures;
+    inputKinds();
+    outputFormats();
+
+    QtMessageBoxes boxes;
+    QtTargetOpener opener;
+    MainWindow window({boxes, opener, pictures}, screenAreas());
+    QObject::connect(&window, &MainWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    window.show();
+    QTimer::singleShot(0, &window, &MainWindow::applyLayout);
+    (void)request;
+
+    QApplication::exec();
+
+    // Orderly shutdown: the window's state, the recent folders, the file, the guard.
+    if (window.isVisible()) window.recordWindowState(generalSettings());
+    window.hide();
+    forgetRecentFoldersWithoutHistory();
+    saveSettings();
+    if (request.releaseInstanceGuard) request.releaseInstanceGuard();
+    return 0;
+}
+
+}  // namespace
+
+int runDesktop(const DesktopRequest& request) {
+    if (!displayAvailable()) {
+        std::fprintf(stderr, "Cannot open the desktop: no display (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+        return 0;
+    }
+    static int argc = 1;
+    static char name[] = "pixalto";
+    static char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    useDrawingLayer(&linkedDrawingLayer());
+
+    switch (request.mode) {
+    case DesktopRequest::Mode::MainWindow: return runMainWindow(request);
+    case DesktopRequest::Mode::UninstallPage:
+    case DesktopRequest::Mode::Screenshots: return 0;  // their windows come with the services
+    }
     return 0;
 }
 

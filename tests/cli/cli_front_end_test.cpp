@@ -21,7 +21,9 @@ namespace {
 
 using test::runPixalto;
 
-const char* const kNoDesktop = "This build of Pixalto has no desktop interface.\n";
+// Where the desktop would start: without a display it says so and ends.
+const char* const kNoDesktop = "Cannot open the desktop: no display (DISPLAY and WAYLAND_DISPLAY are not set)\n";
+
 
 std::string lines(std::initializer_list<const char*> items) {
     std::string out;
@@ -95,8 +97,8 @@ TEST(FrontEndTest, VersionIsRecognisedOnlyAsTheFirstParameter) {
         {{"x", "-v"}, "", kNoDesktop},
         {{}, "", kNoDesktop},
         {{"--jpg-quality=90"}, "", kNoDesktop},
-        {{"-U"}, "", ""},
-        {{"-T", "/tmp"}, "", ""},
+        {{"-U"}, "", kNoDesktop},
+        {{"-T", "/tmp"}, "", kNoDesktop},
     };
     for (const auto& c : cases) {
         const auto r = runPixalto(c.args);

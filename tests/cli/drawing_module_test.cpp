@@ -1,9 +1,12 @@
 // The program loads its drawing module (Qt and fontconfig) only for runs
-// that draw, draws through it, and fails cleanly when it is missing.
+// that draw, draws through it, and fails cleanly when it is missing; it loads
+// the desktop module (Qt Widgets) only when the command line hands over to
+// the desktop.
 #include <gtest/gtest.h>
 
 #include <FreeImage.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -56,11 +59,15 @@ TEST_F(DrawingModule, IsLoadedOnlyByRunsThatDraw) {
     EXPECT_FALSE(loaded(plain, "pixalto-drawing.so"));
     EXPECT_FALSE(loaded(plain, "libQt6Gui"));
     EXPECT_FALSE(loaded(plain, "libfontconfig"));
+    EXPECT_FALSE(loaded(plain, "libQt6Widgets"));
+    EXPECT_FALSE(loaded(plain, "pixalto-desktop.so"));
 
     const RunResult framed = runTracingLibraries({"-i", in(), "-o", out(), "-c", "png", "--fr-solid-left=5"});
     EXPECT_NE(framed.out.find("Files converted: 1 of 1"), std::string::npos) << framed.out;
     EXPECT_TRUE(loaded(framed, "pixalto-drawing.so"));
     EXPECT_TRUE(loaded(framed, "libQt6Gui"));
+    EXPECT_FALSE(loaded(framed, "libQt6Widgets"));
+    EXPECT_FALSE(loaded(framed, "pixalto-desktop.so"));
 }
 
 TEST_F(DrawingModule, DrawsTheFrameAndTheTextWatermark) {
@@ -170,6 +177,50 @@ TEST_F(DrawingModule, AMissingOrForeignModuleFailsTheFilesThatDrawOnly) {
         EXPECT_NE(marked.out.find("Error: Invalid watermark font"), std::string::npos) << marked.out;
         EXPECT_EQ(moduleLines(marked.err), 1) << marked.err;
     }
+}
+
+TEST(DesktopModule, IsLoadedOnlyWhenTheCommandLineHandsOverToTheDesktop) {
+    test::TempDir dir;
+    const RunResult version = runTracingLibraries({"--version"});
+    EXPECT_EQ(version.out, "2.9\n");
+    ASSERT_TRUE(loaded(version, "libfreeimage")) << "LD_DEBUG gave no trace:\n" << version.err;
+    EXPECT_FALSE(loaded(version, "pixalto-desktop.so"));
+    EXPECT_FALSE(loaded(version, "libQt6Widgets"));
+
+    // A console run that finds nothing to do still loads no Qt.
+    const RunResult console = runTracingLibraries({"-i", (dir / "missing").string(), "-o", dir.str()});
+    EXPECT_FALSE(loaded(console, "pixalto-desktop.so"));
+    EXPECT_FALSE(loaded(console, "libQt6"));
+
+    // With no display the desktop says so in one line, after loading its module.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"a.pcx"}, {"-U"}, {"-T", "/tmp"}}) {
+        const RunResult desktop = runTracingLibraries(args);
+        EXPECT_TRUE(loaded(desktop, "pixalto-desktop.so")) << desktop.err.substr(0, 500);
+        EXPECT_NE(desktop.err.find("Cannot open the desktop: no display"), std::string::npos);
+        EXPECT_EQ(desktop.out, "");
+        EXPECT_EQ(desktop.exitCode, 0);
+    }
+}
+
+TEST(DesktopModule, AMissingModuleGivesOneLineAndExitCodeZero) {
+    // The program alone in a folder: no module beside it.
+    test::TempDir dir;
+    const fs::path lonely = dir / "pixalto";
+    fs::copy_file(PIXALTO_BINARY, lonely);
+    RunOptions opts;
+    opts.binary = lonely.string();
+    opts.env["DISPLAY"] = ":99";
+    const RunResult r = runPixalto({}, opts);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("Cannot load the desktop module: ", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+
+    // A file of that name that is no module at all.
+    test::writeFile(dir / "pixalto-desktop.so", "not a module");
+    const RunResult broken = runPixalto({}, opts);
+    EXPECT_EQ(broken.exitCode, 0);
+    EXPECT_EQ(broken.err.rfind("Cannot load the desktop module: ", 0), 0u) << broken.err;
 }
 
 }  // namespace

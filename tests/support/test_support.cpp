@@ -67,6 +67,10 @@ RunResult runPixalto(const std::vector<std::string>& args, const RunOptions& opt
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         if (entry.rfind("XDG_RUNTIME_DIR=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0) continue;
+        // No window opens unless the test gives a display.
+        if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+            entry.rfind("QT_QPA_PLATFORM=", 0) == 0)
+            continue;
         bool overridden = false;
         for (const auto& [k, v] : opts.env)
             if (entry.rfind(k + "=", 0) == 0) overridden = true;

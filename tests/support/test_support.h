@@ -38,7 +38,9 @@ struct RunOptions {
 };
 
 // Runs the program with its own XDG_RUNTIME_DIR and XDG_CONFIG_HOME (fresh
-// folders unless opts.env names them) and collects its output.
+// folders unless opts.env names them) and collects its output. DISPLAY,
+// WAYLAND_DISPLAY and QT_QPA_PLATFORM are passed on only when opts.env names
+// them, so a run that hands over to the desktop finds no display by default.
 RunResult runPixalto(const std::vector<std::string>& args, const RunOptions& opts = {});
 
 // Folder of the shared PCX fixtures, or "" when it is not there.

@@ -1,0 +1,66 @@
+// What each command of the main window does. Menu entries, toolbar buttons,
+// the popup menu and the shortcuts all end here.
+#include <QApplication>
+
+#include "config/language_table.h"
+#include "gui/main_window/add_input_chooser.h"
+#include "gui/main_window/command_table.h"
+#include "gui/main_window/main_window.h"
+
+namespace pixalto {
+
+namespace {
+
+using Behaviour = void (*)(MainWindow&);
+
+// Parts of the desktop still being built say so in a plain box.
+void notYet(MainWindow& window, Command number) {
+    const CommandInfo* command = findCommand(number);
+    window.parts().boxes.showInfo(languageText("Menu", command->key), "This part of Pixalto is not finished yet.");
+}
+
+void addInput(MainWindow& window) {
+    askInputKind(window.parts().pictures.tables(), &window);
+    window.activateWindow();
+    window.setFocus();
+}
+
+struct CommandBehaviour {
+    Command number;
+    Behaviour run;
+};
+
+const CommandBehaviour kBehaviours[] = {
+    {CmdNew, [](MainWindow& w) { w.resetList(); }},
+    {CmdExit, [](MainWindow& w) { w.close(); }},
+    {CmdAddInput, addInput},
+    {CmdOutputFormatOptions,
+     [](MainWindow& w) {
+         w.preferencesStartPage = 3;
+         notYet(w, CmdOutputFormatOptions);
+     }},
+    {CmdConvert, [](MainWindow& w) { notYet(w, CmdConvert); }},
+    {CmdCustomConverter, [](MainWindow& w) { notYet(w, CmdCustomConverter); }},
+    {CmdPreferences,
+     [](MainWindow& w) {
+         w.preferencesStartPage = 0;
+         notYet(w, CmdPreferences);
+     }},
+    {CmdManual, [](MainWindow& w) { w.parts().opener.openTarget(manualTarget()); }},
+    {CmdSendFeedback, [](MainWindow& w) { w.parts().opener.openTarget(feedbackMailTarget()); }},
+    {CmdVisitHomepage, [](MainWindow& w) { w.parts().opener.openTarget(homepageTarget()); }},
+    {CmdCheckForNewVersion, [](MainWindow& w) { notYet(w, CmdCheckForNewVersion); }},
+    {CmdAbout, [](MainWindow& w) { notYet(w, CmdAbout); }},
+};
+
+}  // namespace
+
+void MainWindow::runCommand(int number) {
+    for (const CommandBehaviour& behaviour : kBehaviours)
+        if (behaviour.number == number) {
+            behaviour.run(*this);
+            return;
+        }
+}
+
+}  // namespace pixalto

@@ -1,0 +1,202 @@
+#include "gui/main_window/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QStandardItemModel>
+
+#include "cli/command_line.h"
+#include "config/language_table.h"
+#include "core/format_catalogue.h"
+#include "core/run_state.h"
+#include "engine/input_file_list.h"
+#include "gui/main_window/command_table.h"
+#include "gui/main_window/window_state.h"
+#include "services/recent_folders.h"
+
+namespace pixalto {
+
+namespace {
+
+QString text(const char* group, const char* key) { return QString::fromStdString(languageText(group, key)); }
+
+QRect qrect(const Box& b) { return {b.x, b.y, b.width, b.height}; }
+
+}  // namespace
+
+MainWindow::MainWindow(const DesktopParts& parts, const std::vector<Box>& screens) : parts_(parts) {
+    setWindowTitle(QString::fromStdString(productTitle()));
+    setMinimumSize(kMinimumWindowWidth, kMinimumWindowHeight);
+    setAcceptDrops(true);
+
+    const Box box = usableWindowBox(savedWindowBox(generalSettings()), screens);
+    resize(box.width, box.height);
+    move(box.x, box.y);
+
+    buildActions();
+    buildMenuBar();
+    statusField_ = new QLabel(this);
+    statusBar()->addWidget(statusField_, 1);
+    statusBar()->setSizeGripEnabled(true);
+    buildWorkingArea();
+    applyPictures();
+
+    if (generalSettings().isMaximized) setWindowState(windowState() | Qt::WindowMaximized);
+    fillOutputFormats();
+    resetList();
+}
+
+void MainWindow::buildWorkingArea() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    container_ = new QWidget(central);
+
+    fileList_ = new QTreeView(container_);
+    auto* rows = new QStandardItemModel(0, 1, fileList_);
+    rows->setHorizontalHeaderLabels({text("General", "Filename")});
+    fileList_->setModel(rows);
+    fileList_->setRootIsDecorated(false);
+    fileList_->setUniformRowHeights(true);
+    fileList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    fileList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    fileList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fileList_->header()->setStretchLastSection(false);
+
+    outputFolderLabel_ = new QLabel(text("General", "Output Folder"), container_);
+    outputFolderList_ = new QComboBox(container_);
+    outputFolderList_->setEditable(false);
+    connect(outputFolderList_, &QComboBox::currentTextChanged, this,
+            [](const QString& folder) { conversionJob().outputFolder = folder.toStdString(); });
+
+    outputFormatLabel_ = new QLabel(text("General", "Output Format"), container_);
+    outputFormatList_ = new QComboBox(container_);
+    outputFormatList_->setEditable(false);
+    connect(outputFormatList_, &QComboBox::currentIndexChanged, this, &MainWindow::takeOutputFormat);
+
+    buildSmallToolBars();
+
+    convertButton_ = new QToolButton(container_);
+    convertButton_->setFocusPolicy(Qt::StrongFocus);
+    connect(convertButton_, &QToolButton::clicked, this, [this] { runCommand(CmdConvert); });
+}
+
+int MainWindow::menuBarHeight() const { return menuBar()->isVisible() ? menuBar()->height() : 0; }
+int MainWindow::toolBarHeight() const { return toolBar_ && toolBar_->isVisible() ? toolBar_->height() : 0; }
+int MainWindow::statusBarHeight() const { return statusBar()->isVisible() ? statusBar()->height() : 0; }
+
+void MainWindow::applyLayout() {
+    const MainLayout layout =
+        mainLayout(width(), height(), menuBarHeight(), toolBarHeight(), statusBarHeight());
+    // The central widget begins below the toolbar; the container's place is
+    // given from the top of the area below the menu bar.
+    Box inCentral = layout.container;
+    inCentral.y -= toolBarHeight();
+    container_->setGeometry(qrect(inCentral));
+    fileList_->setGeometry(qrect(layout.fileList));
+    fileList_->setColumnWidth(0, layout.fileListColumnWidth);
+    outputFolderLabel_->setGeometry(qrect(layout.outputFolderLabel));
+    outputFolderList_->setGeometry(qrect(layout.outputFolderList));
+    outputFolderBar_->setGeometry(qrect(layout.outputFolderButton));
+    outputFormatLabel_->setGeometry(qrect(layout.outputFormatLabel));
+    outputFormatList_->setGeometry(qrect(layout.outputFormatList));
+    optionsBar_->setGeometry(qrect(layout.optionsButton));
+    convertButton_->setGeometry(qrect(layout.convertButton));
+    update();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    applyLayout();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    recordWindowState(generalSettings());
+    event->accept();
+    emit closed();
+}
+
+void MainWindow::recordWindowState(GeneralSettings& general) const {
+    const Qt::WindowStates state = windowState();
+    const WindowShowState show = (state & Qt::WindowMinimized)   ? WindowShowState::Minimized
+                                 : (state & Qt::WindowMaximized) ? WindowShowState::Maximized
+                                                                 : WindowShowState::Normal;
+    pixalto::recordWindowState(general, show, {pos().x(), pos().y(), width(), height()});
+}
+
+void MainWindow::setStatusText(const std::string& status) { statusField_->setText(QString::fromStdString(status)); }
+
+void MainWindow::fillOutputFormats() {
+    {
+        QSignalBlocker quiet(outputFormatList_);  // filling is no choice of the user's
+        outputFormatList_->clear();
+        const std::vector<OutputFormat>& formats = outputFormats();
+        int selected = -1;
+        for (size_t i = 0; i < formats.size(); ++i) {
+            const std::string extension = formats[i].extension ? formats[i].extension : "";
+            if (extension.empty()) continue;
+            if (extension == conversionSettings().outputFormat) selected = outputFormatList_->count();
+            outputFormatList_->addItem(commandIcon("New"), QString::fromStdString(outputFormatLabel(extension)),
+                                       static_cast<int>(i));
+        }
+        outputFormatList_->setCurrentIndex(selected >= 0 ? selected : 0);
+    }
+    takeOutputFormat(outputFormatList_->currentIndex());
+}
+
+void MainWindow::takeOutputFormat(int index) {
+    if (index < 0) return;
+    const int position = outputFormatList_->itemData(index).toInt();
+    const std::vector<OutputFormat>& formats = outputFormats();
+    if (position >= 0 && position < static_cast<int>(formats.size()))
+        conversionSettings().outputFormat = formats[static_cast<size_t>(position)].extension;
+}
+
+void MainWindow::refillOutputFolderList() {
+    const ConversionSettings& settings = conversionSettings();
+    const OutputFolderRefill refill = refillOutputFolders(generalSettings().recentOutFolders,
+                                                          settings.outFoldersNumber, conversionJob().outputFolder);
+    if (!refill.changed) {
+        if (outputFolderList_->count() == 0) outputFolderList_->addItem(QString());
+        return;
+    }
+    QSignalBlocker quiet(outputFolderList_);
+    outputFolderList_->clear();
+    for (const std::string& folder : refill.choice.entries)
+        outputFolderList_->addItem(commandIcon("FavFolder"), QString::fromStdString(folder));
+    outputFolderList_->setCurrentIndex(refill.choice.selected);
+}
+
+void MainWindow::resetList() {
+    refillOutputFolderList();
+    resetConversionJob();
+    preferencesStartPage = 0;
+    if (auto* rows = qobject_cast<QStandardItemModel*>(fileList_->model())) rows->removeRows(0, rows->rowCount());
+    outputFolderList_->setCurrentIndex(-1);
+    setStatusText(languageText("General", "Ready"));
+    fileList_->setFocus();
+}
+
+void MainWindow::applyPreferences(int preferencesFormatIndex) {
+    if (interfaceRefresh == 2) {
+        parts_.pictures.reload(false, false, true);
+        buildToolBar();
+    } else if (interfaceRefresh == 1) {
+        parts_.pictures.reload(true, true, true);
+        applyPictures();  // menus, toolbars, Convert button and list entries
+    }
+    if (interfaceRefresh != 0) applyLayout();
+    interfaceRefresh = 0;
+    if (preferencesFormatIndex >= 0 && preferencesFormatIndex < outputFormatList_->count())
+        outputFormatList_->setCurrentIndex(preferencesFormatIndex);
+    const int keep = conversionSettings().outFoldersNumber;
+    if (outputFolderList_->count() != keep) refillOutputFolderList();
+}
+
+}  // namespace pixalto

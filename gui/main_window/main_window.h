@@ -1,0 +1,110 @@
+#pragma once
+// The desktop's main window: menu bar, toolbar, the file list with the output
+// folder and format lists, the Convert button and the status bar. Every
+// command is one QAction; what a command does is runCommand.
+#include <QMainWindow>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "config/message_boxes.h"
+#include "core/general_settings.h"
+#include "gui/main_window/desktop_pictures.h"
+#include "gui/main_window/layout_rule.h"
+#include "services/targets.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QToolBar;
+class QToolButton;
+class QTreeView;
+
+namespace pixalto {
+
+// What the window reports through and opens with.
+struct DesktopParts {
+    MessageBoxes& boxes;
+    TargetOpener& opener;
+    DesktopPictures& pictures;
+};
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the whole window, hidden, at the geometry of the settings made
+    // usable on the given screens (available areas, primary first).
+    MainWindow(const DesktopParts& parts, const std::vector<Box>& screens);
+
+    // The behaviour of a command number; numbers not in the table do nothing.
+    void runCommand(int number);
+    QAction* action(int number) const;
+
+    // Command 0: the list emptied, the job reset, "Ready", the list focused.
+    void resetList();
+    // After the preferences dialog's OK or Defaults: pictures and lists renewed
+    // as interfaceRefresh says, the chosen format selected.
+    void applyPreferences(int preferencesFormatIndex);
+    void setStatusText(const std::string& text);
+    // Runs the layout rule for the window's current size.
+    void applyLayout();
+
+    // Shared with the preferences dialog.
+    int preferencesStartPage = 0;
+    int interfaceRefresh = 0;  // 1: the theme changed, 2: only the toolbar icon size
+
+    // The window's state and normal geometry as the shutdown keeps them.
+    void recordWindowState(GeneralSettings& general) const;
+
+    // The parts tests and the other windows work with.
+    QTreeView* fileList() const { return fileList_; }
+    QComboBox* outputFolderList() const { return outputFolderList_; }
+    QComboBox* outputFormatList() const { return outputFormatList_; }
+    QToolButton* convertButton() const { return convertButton_; }
+    QLabel* statusField() const { return statusField_; }
+    QToolBar* toolBar() const { return toolBar_; }
+    QWidget* container() const { return container_; }
+    QMenu* fileListPopup() const { return popup_; }
+    int menuBarHeight() const;
+    int toolBarHeight() const;
+    int statusBarHeight() const;
+    const DesktopParts& parts() const { return parts_; }
+
+signals:
+    // The window has closed (Exit, Alt+X or the close box) and its state is recorded.
+    void closed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildActions();
+    void buildMenuBar();
+    void buildToolBar();
+    void buildSmallToolBars();
+    void buildWorkingArea();
+    void applyPictures();
+    void fillOutputFormats();
+    void takeOutputFormat(int index);  // the format of an entry becomes the output format
+    void refillOutputFolderList();
+    void registerShortcuts();
+    QIcon commandIcon(const char* name) const;
+
+    DesktopParts parts_;
+    std::map<int, QAction*> actions_;
+    QToolBar* toolBar_ = nullptr;
+    QLabel* statusField_ = nullptr;
+    QWidget* container_ = nullptr;
+    QTreeView* fileList_ = nullptr;
+    QLabel* outputFolderLabel_ = nullptr;
+    QComboBox* outputFolderList_ = nullptr;
+    QToolBar* outputFolderBar_ = nullptr;
+    QLabel* outputFormatLabel_ = nullptr;
+    QComboBox* outputFormatList_ = nullptr;
+    QToolBar* optionsBar_ = nullptr;
+    QToolButton* convertButton_ = nullptr;
+    QMenu* popup_ = nullptr;
+};
+
+}  // namespace pixalto

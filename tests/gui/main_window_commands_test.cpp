@@ -1,0 +1,174 @@
+// The commands of the main window: one QAction per command shared by menu,
+// toolbar and shortcut, and what each command does.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QTreeView>
+
+#include "gui/main_window/command_table.h"
+#include "services/targets.h"
+#include "tests/gui/main_window_fixture.h"
+
+namespace pixalto {
+namespace {
+
+using MainWindowCommands = test::MainWindowTest;
+
+std::string entryText(QAction* a) { return a->isSeparator() ? "-" : a->text().toStdString(); }
+
+std::vector<std::string> texts(const QList<QAction*>& actions) {
+    std::vector<std::string> out;
+    for (QAction* a : actions) out.push_back(entryText(a));
+    return out;
+}
+
+TEST_F(MainWindowCommands, EachCommandIsOneActionWithItsTextShortcutAndIcon) {
+    MainWindow& w = window();
+    const std::map<int, std::string> shortcuts = {{CmdNew, "Ctrl+N"}, {CmdExit, "Alt+X"},   {CmdCopy, "Ctrl+C"},
+                                                  {CmdDelete, "Ctrl+Del"}, {CmdSelectAll, "Ctrl+A"},
+                                                  {CmdConvert, "F5"},  {CmdManual, "F1"}};
+    for (const CommandInfo& c : commandTable()) {
+        QAction* a = w.action(c.number);
+        ASSERT_NE(a, nullptr) << c.number;
+        EXPECT_EQ(a->text().toStdString(), languageText("Menu", c.key));
+        EXPECT_EQ(a->toolTip(), a->text());
+        EXPECT_FALSE(a->icon().isNull()) << c.number;
+        const auto it = shortcuts.find(c.number);
+        EXPECT_EQ(a->shortcut().toString().toStdString(), it == shortcuts.end() ? "" : it->second) << c.number;
+    }
+    EXPECT_EQ(w.action(1), nullptr);
+    EXPECT_EQ(w.action(25), nullptr);
+    EXPECT_EQ(w.action(CmdAddInput)->text().toStdString(), "Add Input Files...");
+    EXPECT_EQ(w.action(CmdVisitHomepage)->text().toStdString(), "Visit the Program's Homepage");
+}
+
+TEST_F(MainWindowCommands, MenusToolbarAndPopupShareTheActions) {
+    MainWindow& w = window();
+    const QList<QAction*> menus = w.menuBar()->actions();
+    ASSERT_EQ(menus.size(), 4);
+    EXPECT_EQ(texts(menus), (std::vector<std::string>{"File", "Edit", "Converter", "Help"}));
+    EXPECT_EQ(texts(menus[0]->menu()->actions()),
+              (std::vector<std::string>{"New", "-", "Add Input Files...", "Select Output Folder...", "-",
+                                        "Import Files...", "Export Files...", "-", "Exit"}));
+    EXPECT_EQ(texts(menus[1]->menu()->actions()), (std::vector<std::string>{"Copy", "Delete", "-", "Select All"}));
+    EXPECT_EQ(texts(menus[2]->menu()->actions()),
+              (std::vector<std::string>{"Convert", "-", "Find a File Converter...", "-", "Preferences..."}));
+    EXPECT_EQ(texts(menus[3]->menu()->actions()),
+              (std::vector<std::string>{"User Manual...", "-", "Send Feedback", "Visit the Program's Homepage",
+                                        "Check For a New Version", "-", "About..."}));
+    EXPECT_EQ(texts(w.toolBar()->actions()),
+              (std::vector<std::string>{"New", "Add Input Files...", "Select Output Folder...", "-", "Preferences...",
+                                        "-", "Convert", "-", "User Manual...", "Send Feedback",
+                                        "Visit the Program's Homepage", "Check For a New Version"}));
+    EXPECT_EQ(texts(w.fileListPopup()->actions()), (std::vector<std::string>{"Copy", "Delete", "-", "Select All"}));
+
+    // the very same objects
+    EXPECT_EQ(menus[0]->menu()->actions()[0], w.action(CmdNew));
+    EXPECT_EQ(w.toolBar()->actions()[0], w.action(CmdNew));
+    EXPECT_EQ(w.fileListPopup()->actions()[0], menus[1]->menu()->actions()[0]);
+    EXPECT_EQ(w.toolBar()->actions()[6], menus[2]->menu()->actions()[0]);
+}
+
+TEST_F(MainWindowCommands, TheToolbarFollowsTheIconSizeAndIsBuiltAgainOnlyAsAsked) {
+    generalSettings().uiSize = 3;
+    MainWindow& w = window();
+    EXPECT_EQ(w.toolBar()->iconSize(), QSize(40, 40));
+    EXPECT_FALSE(w.toolBar()->isMovable());
+
+    generalSettings().uiSize = 1;
+    w.interfaceRefresh = 2;
+    w.applyPreferences(-1);
+    EXPECT_EQ(w.toolBar()->iconSize(), QSize(24, 24));
+    EXPECT_EQ(pictures.reloads, (std::vector<std::array<bool, 3>>{{false, false, true}}));
+    EXPECT_EQ(w.interfaceRefresh, 0);
+
+    w.interfaceRefresh = 1;
+    w.applyPreferences(15);
+    EXPECT_EQ(pictures.reloads.back(), (std::array<bool, 3>{true, true, true}));
+    EXPECT_EQ(w.outputFormatList()->currentIndex(), 15);
+    EXPECT_EQ(conversionSettings().outputFormat, "png");
+    EXPECT_FALSE(w.outputFormatList()->itemIcon(0).isNull());
+
+    w.applyPreferences(-1);  // nothing to refresh
+    EXPECT_EQ(pictures.reloads.size(), 2u);
+}
+
+TEST_F(MainWindowCommands, HelpEntriesOpenTheirTargets) {
+    MainWindow& w = window();
+    w.runCommand(CmdManual);
+    w.runCommand(CmdSendFeedback);
+    w.runCommand(CmdVisitHomepage);
+    EXPECT_EQ(opener.opened, (std::vector<std::string>{manualTarget(), feedbackMailTarget(), homepageTarget()}));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MainWindowCommands, CommandsNotBuiltYetSayItInAPlainBox) {
+    MainWindow& w = window();
+    w.runCommand(CmdOutputFormatOptions);
+    EXPECT_EQ(w.preferencesStartPage, 3);
+    w.runCommand(CmdPreferences);
+    EXPECT_EQ(w.preferencesStartPage, 0);
+    for (const int n : {CmdConvert, CmdCustomConverter, CmdCheckForNewVersion, CmdAbout}) w.runCommand(n);
+    ASSERT_EQ(boxes.shown.size(), 6u);
+    EXPECT_EQ(boxes.shown[0].icon, BoxIcon::Information);
+    EXPECT_EQ(boxes.shown[0].title, "Options...");
+    EXPECT_EQ(boxes.shown[2].title, "Convert");
+    EXPECT_TRUE(opener.opened.empty());
+}
+
+TEST_F(MainWindowCommands, NewEmptiesTheListAndTheOutputFolderAndSaysReady) {
+    generalSettings().recentOutFolders = "/out/one\t/out/two";
+    MainWindow& w = window();
+    w.show();
+    EXPECT_EQ(w.outputFolderList()->count(), 2);
+    EXPECT_EQ(w.outputFolderList()->currentText(), "");
+    EXPECT_EQ(w.statusField()->text(), "Ready");
+
+    w.outputFolderList()->setCurrentIndex(1);
+    EXPECT_EQ(conversionJob().outputFolder, "/out/two");
+    w.setStatusText("Import complete, new files added: 3");
+    w.outputFormatList()->setFocus();
+    w.preferencesStartPage = 3;
+
+    w.runCommand(CmdNew);
+    EXPECT_EQ(w.statusField()->text(), "Ready");
+    EXPECT_EQ(w.outputFolderList()->currentText(), "");
+    EXPECT_EQ(w.outputFolderList()->count(), 2);
+    EXPECT_EQ(conversionJob().outputFolder, "");
+    EXPECT_EQ(w.fileList()->model()->rowCount(), 0);
+    EXPECT_EQ(w.preferencesStartPage, 0);
+    EXPECT_EQ(w.focusWidget(), w.fileList());
+}
+
+TEST_F(MainWindowCommands, WithoutRecentFoldersTheOutputFolderListHoldsOneEmptyEntry) {
+    MainWindow& w = window();
+    ASSERT_EQ(w.outputFolderList()->count(), 1);
+    EXPECT_EQ(w.outputFolderList()->itemText(0), "");
+    EXPECT_FALSE(w.outputFolderList()->isEditable());
+}
+
+TEST_F(MainWindowCommands, TheFormatListShowsEveryOutputFormatAndFollowsTheSetting) {
+    conversionSettings().outputFormat = "jpg";
+    MainWindow& w = window();
+    QComboBox* formats = w.outputFormatList();
+    ASSERT_EQ(formats->count(), 23);
+    EXPECT_EQ(formats->itemText(0).toStdString(), outputFormatLabel("bmp"));
+    EXPECT_TRUE(formats->itemText(0).startsWith("BMP ("));
+    EXPECT_EQ(formats->itemData(22).toInt(), 22);
+    EXPECT_EQ(formats->currentText().toStdString(), outputFormatLabel("jpg"));
+    EXPECT_FALSE(formats->isEditable());
+
+    formats->setCurrentIndex(19);
+    EXPECT_EQ(conversionSettings().outputFormat, "tiff");
+
+    conversionSettings().outputFormat = "JPG";  // not an extension of the table: the first entry
+    MainWindow& other = window();
+    EXPECT_EQ(other.outputFormatList()->currentIndex(), 0);
+    EXPECT_EQ(conversionSettings().outputFormat, "bmp");
+}
+
+}  // namespace
+}  // namespace pixalto
