@@ -12,6 +12,7 @@
 #include "core/format_catalogue.h"
 #include "engine/render/linked_layer.h"
 #include "gui/main_window/main_window.h"
+#include "gui/pictures/picture_tables.h"
 #include "gui/qt_message_boxes.h"
 #include "gui/qt_target_opener.h"
 #include "services/recent_folders.h"
@@ -44,19 +45,20 @@ std::vector<Box> screenAreas() {
     return areas;
 }
 
-// The process's pictures. Until the built-in set is compiled in, the tables
-// stay empty and the controls show their texts.
+// The process's pictures: the built-in set with the theme of the settings over it.
 class ProcessPictures : public DesktopPictures {
 public:
-    const PictureTables& tables() const override { return tables_; }
-    int toolbarIconSize(int uiSize) const override {
-        static constexpr int kEdges[] = {16, 24, 32, 48, 64};
-        return kEdges[uiSize >= 0 && uiSize < 5 ? uiSize : 2];
+    ProcessPictures() {
+        loadBuiltInPictures();
+        scanThemePacks();
+        loadTheme(true, true, true);
     }
-    void reload(bool, bool, bool) override {}
-
-private:
-    PictureTables tables_;
+    const PictureTables& tables() const override { return pictureTables(); }
+    int toolbarIconSize(int uiSize) const override { return pixalto::toolbarIconSize(uiSize); }
+    void reload() override {
+        loadBuiltInPictures();
+        loadTheme(true, true, true);
+    }
 };
 
 int runMainWindow(const DesktopRequest& request) {
@@ -73,8 +75,10 @@ int runMainWindow(const DesktopRequest& request) {
     MainWindow window({boxes, opener, pictures}, screenAreas());
     QObject::connect(&window, &MainWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();
-    QTimer::singleShot(0, &window, &MainWindow::applyLayout);
-    (void)request;
+    QTimer::singleShot(0, &window, [&window, &request] {
+        window.applyLayout();
+        window.addPaths(request.paths);  // "Open with": as a drop of them
+    });
 
     QApplication::exec();
 
@@ -99,6 +103,7 @@ int runDesktop(const DesktopRequest& request) {
     static char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(applicationIcon());
     useDrawingLayer(&linkedDrawingLayer());
 
     switch (request.mode) {

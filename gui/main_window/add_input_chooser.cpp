@@ -23,7 +23,7 @@ QString menuText(const char* key) { return QString::fromStdString(languageText("
 
 AddInputChooser::AddInputChooser(const PictureTables& pictures, QWidget* parent) : QDialog(parent) {
     setWindowTitle(menuText("Select Input Files"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(kWidth, kHeight);
     setModal(true);
     filesButton_ = pictureButton(pictures, "InFiles", "Select Input File", 30, InputChoice::Files);

@@ -3,6 +3,9 @@
 #include <QApplication>
 
 #include "config/language_table.h"
+#include "gui/file_list/file_list_commands.h"
+#include "gui/file_list/file_list_view.h"
+#include "gui/list_jobs/list_jobs.h"
 #include "gui/main_window/add_input_chooser.h"
 #include "gui/main_window/command_table.h"
 #include "gui/main_window/main_window.h"
@@ -20,9 +23,18 @@ void notYet(MainWindow& window, Command number) {
 }
 
 void addInput(MainWindow& window) {
-    askInputKind(window.parts().pictures.tables(), &window);
+    switch (askInputKind(window.parts().pictures.tables(), &window)) {
+    case InputChoice::Files: selectInputFiles(window.fileListContext()); break;
+    case InputChoice::Folder: selectInputFolder(window.fileListContext()); break;
+    case InputChoice::None: break;
+    }
     window.activateWindow();
     window.setFocus();
+}
+
+// Copy, Delete and Select All act only while the file list may take them.
+void onRows(MainWindow& window, void (*command)(FileListContext&)) {
+    if (fileListCommandsActive(*window.fileList())) command(window.fileListContext());
 }
 
 struct CommandBehaviour {
@@ -34,6 +46,12 @@ const CommandBehaviour kBehaviours[] = {
     {CmdNew, [](MainWindow& w) { w.resetList(); }},
     {CmdExit, [](MainWindow& w) { w.close(); }},
     {CmdAddInput, addInput},
+    {CmdSelectOutputFolder, [](MainWindow& w) { selectOutputFolder(w.fileListContext()); }},
+    {CmdImportFiles, [](MainWindow& w) { importList(w.fileListContext()); }},
+    {CmdExportFiles, [](MainWindow& w) { exportList(w.fileListContext()); }},
+    {CmdCopy, [](MainWindow& w) { onRows(w, copySelectedRows); }},
+    {CmdDelete, [](MainWindow& w) { onRows(w, removeSelectedRows); }},
+    {CmdSelectAll, [](MainWindow& w) { onRows(w, selectAllRows); }},
     {CmdOutputFormatOptions,
      [](MainWindow& w) {
          w.preferencesStartPage = 3;

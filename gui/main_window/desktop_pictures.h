@@ -11,9 +11,9 @@ public:
     virtual const PictureTables& tables() const = 0;
     // Edge of the toolbar icons in pixels for the icon size code uiSize.
     virtual int toolbarIconSize(int uiSize) const = 0;
-    // Loads the chosen tables again: the built-in pictures, then the theme of
-    // the settings over them.
-    virtual void reload(bool windowPictures, bool smallIcons, bool toolbarIcons) = 0;
+    // Loads the tables again after the theme or the icon size changed: the
+    // built-in pictures, then the theme of the settings over them.
+    virtual void reload() = 0;
 };
 
 }  // namespace pixalto

@@ -9,17 +9,21 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
-#include <QStandardItemModel>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
 
 #include "cli/command_line.h"
 #include "config/language_table.h"
 #include "core/format_catalogue.h"
 #include "core/run_state.h"
 #include "engine/input_file_list.h"
+#include "gui/file_list/file_list_commands.h"
+#include "gui/file_list/file_list_model.h"
+#include "gui/file_list/file_list_view.h"
 #include "gui/main_window/command_table.h"
 #include "gui/main_window/window_state.h"
-#include "services/recent_folders.h"
 
 namespace pixalto {
 
@@ -43,14 +47,65 @@ MainWindow::MainWindow(const DesktopParts& parts, const std::vector<Box>& screen
     buildActions();
     buildMenuBar();
     statusField_ = new QLabel(this);
+    statusField_->setContentsMargins(3, 0, 3, 0);
     statusBar()->addWidget(statusField_, 1);
     statusBar()->setSizeGripEnabled(true);
     buildWorkingArea();
     applyPictures();
+    connectFileList();
 
     if (generalSettings().isMaximized) setWindowState(windowState() | Qt::WindowMaximized);
     fillOutputFormats();
     resetList();
+}
+
+MainWindow::~MainWindow() { removeFileAddedHook(); }
+
+// The file list's commands work on the window's widgets through one context.
+void MainWindow::connectFileList() {
+    if (!parts_.choosers) {
+        ownChoosers_ = std::make_unique<QtFileChoosers>(this);
+        parts_.choosers = ownChoosers_.get();
+    }
+    FileListContext& ctx = fileListContext_;
+    ctx.window = this;
+    ctx.model = rows_;
+    ctx.view = fileList_;
+    ctx.outputFolders = outputFolderList_;
+    ctx.folderIcon = commandIcon("FavFolder");
+    ctx.boxes = &parts_.boxes;
+    ctx.choosers = parts_.choosers;
+    ctx.setStatusText = [this](const std::string& status) { setStatusText(status); };
+    ctx.postResize = [this] { QTimer::singleShot(0, this, &MainWindow::applyLayout); };
+    installFileAddedHook(ctx);
+
+    connect(fileList_, &FileListView::popupMenuRequested, this, [this](const QPoint& at) { popup_->popup(at); });
+    connect(fileList_, &FileListView::chooserRequested, this, [this] { runCommand(CmdAddInput); });
+}
+
+void MainWindow::addPaths(const std::vector<std::string>& paths) {
+    if (!paths.empty()) handleDroppedPaths(fileListContext_, paths);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData() && !droppedPaths(*event->mimeData()).empty()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> paths = event->mimeData() ? droppedPaths(*event->mimeData()) : std::vector<std::string>{};
+    if (paths.empty()) return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // The scan runs after the drag source has been answered.
+    QTimer::singleShot(0, this, [this, paths] { addPaths(paths); });
 }
 
 void MainWindow::buildWorkingArea() {
@@ -58,22 +113,15 @@ void MainWindow::buildWorkingArea() {
     setCentralWidget(central);
     container_ = new QWidget(central);
 
-    fileList_ = new QTreeView(container_);
-    auto* rows = new QStandardItemModel(0, 1, fileList_);
-    rows->setHorizontalHeaderLabels({text("General", "Filename")});
-    fileList_->setModel(rows);
-    fileList_->setRootIsDecorated(false);
-    fileList_->setUniformRowHeights(true);
-    fileList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    fileList_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    fileList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    fileList_->header()->setStretchLastSection(false);
+    rows_ = new FileListModel(this);
+    fileList_ = new FileListView(container_);
+    fileList_->setModel(rows_);
 
     outputFolderLabel_ = new QLabel(text("General", "Output Folder"), container_);
     outputFolderList_ = new QComboBox(container_);
     outputFolderList_->setEditable(false);
-    connect(outputFolderList_, &QComboBox::currentTextChanged, this,
-            [](const QString& folder) { conversionJob().outputFolder = folder.toStdString(); });
+    connect(outputFolderList_, &QComboBox::activated, this,
+            [this] { takeOutputFolderFromList(fileListContext_); });
 
     outputFormatLabel_ = new QLabel(text("General", "Output Format"), container_);
     outputFormatList_ = new QComboBox(container_);
@@ -159,25 +207,15 @@ void MainWindow::takeOutputFormat(int index) {
 }
 
 void MainWindow::refillOutputFolderList() {
-    const ConversionSettings& settings = conversionSettings();
-    const OutputFolderRefill refill = refillOutputFolders(generalSettings().recentOutFolders,
-                                                          settings.outFoldersNumber, conversionJob().outputFolder);
-    if (!refill.changed) {
-        if (outputFolderList_->count() == 0) outputFolderList_->addItem(QString());
-        return;
-    }
-    QSignalBlocker quiet(outputFolderList_);
-    outputFolderList_->clear();
-    for (const std::string& folder : refill.choice.entries)
-        outputFolderList_->addItem(commandIcon("FavFolder"), QString::fromStdString(folder));
-    outputFolderList_->setCurrentIndex(refill.choice.selected);
+    refillOutputFolders(fileListContext_);
+    if (outputFolderList_->count() == 0) outputFolderList_->addItem(QString());  // no recent folders yet
 }
 
 void MainWindow::resetList() {
     refillOutputFolderList();
     resetConversionJob();
     preferencesStartPage = 0;
-    if (auto* rows = qobject_cast<QStandardItemModel*>(fileList_->model())) rows->removeRows(0, rows->rowCount());
+    clearRows(fileListContext_);
     outputFolderList_->setCurrentIndex(-1);
     setStatusText(languageText("General", "Ready"));
     fileList_->setFocus();
@@ -185,10 +223,10 @@ void MainWindow::resetList() {
 
 void MainWindow::applyPreferences(int preferencesFormatIndex) {
     if (interfaceRefresh == 2) {
-        parts_.pictures.reload(false, false, true);
+        parts_.pictures.reload();
         buildToolBar();
     } else if (interfaceRefresh == 1) {
-        parts_.pictures.reload(true, true, true);
+        parts_.pictures.reload();
         applyPictures();  // menus, toolbars, Convert button and list entries
     }
     if (interfaceRefresh != 0) applyLayout();

@@ -4,11 +4,14 @@
 // command is one QAction; what a command does is runCommand.
 #include <QMainWindow>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "config/message_boxes.h"
 #include "core/general_settings.h"
+#include "gui/file_list/file_choosers.h"
+#include "gui/file_list/file_list_context.h"
 #include "gui/main_window/desktop_pictures.h"
 #include "gui/main_window/layout_rule.h"
 #include "services/targets.h"
@@ -18,15 +21,18 @@ class QComboBox;
 class QLabel;
 class QToolBar;
 class QToolButton;
-class QTreeView;
 
 namespace pixalto {
+
+class FileListModel;
+class FileListView;
 
 // What the window reports through and opens with.
 struct DesktopParts {
     MessageBoxes& boxes;
     TargetOpener& opener;
     DesktopPictures& pictures;
+    FileChoosers* choosers = nullptr;  // null: Qt's file dialogs
 };
 
 class MainWindow : public QMainWindow {
@@ -35,6 +41,10 @@ public:
     // Builds the whole window, hidden, at the geometry of the settings made
     // usable on the given screens (available areas, primary first).
     MainWindow(const DesktopParts& parts, const std::vector<Box>& screens);
+    ~MainWindow() override;
+
+    // Adds files and folders as a drop of them would.
+    void addPaths(const std::vector<std::string>& paths);
 
     // The behaviour of a command number; numbers not in the table do nothing.
     void runCommand(int number);
@@ -57,7 +67,9 @@ public:
     void recordWindowState(GeneralSettings& general) const;
 
     // The parts tests and the other windows work with.
-    QTreeView* fileList() const { return fileList_; }
+    FileListView* fileList() const { return fileList_; }
+    FileListModel* fileRows() const { return rows_; }
+    FileListContext& fileListContext() { return fileListContext_; }
     QComboBox* outputFolderList() const { return outputFolderList_; }
     QComboBox* outputFormatList() const { return outputFormatList_; }
     QToolButton* convertButton() const { return convertButton_; }
@@ -77,6 +89,9 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildActions();
@@ -88,7 +103,7 @@ private:
     void fillOutputFormats();
     void takeOutputFormat(int index);  // the format of an entry becomes the output format
     void refillOutputFolderList();
-    void registerShortcuts();
+    void connectFileList();
     QIcon commandIcon(const char* name) const;
 
     DesktopParts parts_;
@@ -96,7 +111,10 @@ private:
     QToolBar* toolBar_ = nullptr;
     QLabel* statusField_ = nullptr;
     QWidget* container_ = nullptr;
-    QTreeView* fileList_ = nullptr;
+    std::unique_ptr<FileChoosers> ownChoosers_;
+    FileListModel* rows_ = nullptr;
+    FileListView* fileList_ = nullptr;
+    FileListContext fileListContext_;
     QLabel* outputFolderLabel_ = nullptr;
     QComboBox* outputFolderList_ = nullptr;
     QToolBar* outputFolderBar_ = nullptr;

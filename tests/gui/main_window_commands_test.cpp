@@ -82,18 +82,18 @@ TEST_F(MainWindowCommands, TheToolbarFollowsTheIconSizeAndIsBuiltAgainOnlyAsAske
     w.interfaceRefresh = 2;
     w.applyPreferences(-1);
     EXPECT_EQ(w.toolBar()->iconSize(), QSize(24, 24));
-    EXPECT_EQ(pictures.reloads, (std::vector<std::array<bool, 3>>{{false, false, true}}));
+    EXPECT_EQ(pictures.reloads, 1);
     EXPECT_EQ(w.interfaceRefresh, 0);
 
     w.interfaceRefresh = 1;
     w.applyPreferences(15);
-    EXPECT_EQ(pictures.reloads.back(), (std::array<bool, 3>{true, true, true}));
+    EXPECT_EQ(pictures.reloads, 2);
     EXPECT_EQ(w.outputFormatList()->currentIndex(), 15);
     EXPECT_EQ(conversionSettings().outputFormat, "png");
     EXPECT_FALSE(w.outputFormatList()->itemIcon(0).isNull());
 
     w.applyPreferences(-1);  // nothing to refresh
-    EXPECT_EQ(pictures.reloads.size(), 2u);
+    EXPECT_EQ(pictures.reloads, 2);
 }
 
 TEST_F(MainWindowCommands, HelpEntriesOpenTheirTargets) {
@@ -128,6 +128,7 @@ TEST_F(MainWindowCommands, NewEmptiesTheListAndTheOutputFolderAndSaysReady) {
     EXPECT_EQ(w.statusField()->text(), "Ready");
 
     w.outputFolderList()->setCurrentIndex(1);
+    emit w.outputFolderList()->activated(1);
     EXPECT_EQ(conversionJob().outputFolder, "/out/two");
     w.setStatusText("Import complete, new files added: 3");
     w.outputFormatList()->setFocus();

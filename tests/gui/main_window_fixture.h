@@ -12,6 +12,7 @@
 #include "core/general_settings.h"
 #include "core/run_state.h"
 #include "gui/main_window/main_window.h"
+#include "tests/gui/file_list_fixture.h"
 
 namespace pixalto::test {
 
@@ -20,11 +21,11 @@ public:
     TestPictures() { fill(); }
     const PictureTables& tables() const override { return tables_; }
     int toolbarIconSize(int uiSize) const override { return 16 + 8 * uiSize; }
-    void reload(bool windowPictures, bool smallIcons, bool toolbarIcons) override {
-        reloads.push_back({windowPictures, smallIcons, toolbarIcons});
+    void reload() override {
+        ++reloads;
         fill();
     }
-    std::vector<std::array<bool, 3>> reloads;
+    int reloads = 0;
 
 private:
     void fill() {
@@ -59,12 +60,14 @@ protected:
     }
     // A window on one 1280 x 1024 screen.
     MainWindow& window(std::vector<Box> screens = {{0, 0, 1280, 1024}}) {
-        window_ = std::make_unique<MainWindow>(DesktopParts{boxes, opener, pictures}, screens);
+        window_.reset();  // one window at a time: it owns the file-added hook
+        window_ = std::make_unique<MainWindow>(DesktopParts{boxes, opener, pictures, &choosers}, screens);
         return *window_;
     }
 
     RecordingMessageBoxes boxes;
     RecordingTargetOpener opener;
+    ScriptedChoosers choosers;
     TestPictures pictures;
     std::unique_ptr<MainWindow> window_;
 };
