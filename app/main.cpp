@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
     // Status lines are informative only: a reader that goes away (pixalto ... | head)
     // must not kill a conversion halfway, and the exit code stays 0.
     std::signal(SIGPIPE, SIG_IGN);
+    // A file-size limit makes a write fail (that file is not converted)
+    // instead of killing the run.
+    std::signal(SIGXFSZ, SIG_IGN);
     keepPictureBuffersInHeap();
 
     // The format lists and the (empty) list of input files.

@@ -18,6 +18,7 @@
 #include "engine/drawing_layer.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/interrupts.h"
 #include "platform/paths.h"
 
 namespace pixalto {
@@ -343,6 +344,7 @@ void runBatch(bool quiet, const LineSink& print) {
 
     status("General", "Importing");
     const int32_t added = importInput(job);
+    if (interrupted()) endByInterrupt();
     if (!quiet) print(fillPlaceholders(languageText("Msg", "Import complete"), std::to_string(added)));
     if (added == 0) {
         print(languageText("Msg", "Conversion is not complete"));
@@ -358,6 +360,9 @@ void runBatch(bool quiet, const LineSink& print) {
     });
     const int32_t converted = runConversionWithProgress(showProgress, added);
     setConversionFailureHook(nullptr);
+    // Interrupted: what was being written is gone; end by the signal, with
+    // no summary.
+    if (interrupted()) endByInterrupt();
     if (converted > 0) {
         status("Msg", "Conversion complete");
         if (!quiet)
@@ -368,6 +373,9 @@ void runBatch(bool quiet, const LineSink& print) {
     }
 }
 
-void runBatch(bool quiet) { runBatch(quiet, [](const std::string& line) { printLine(line); }); }
+void runBatch(bool quiet) {
+    installInterruptHandlers();
+    runBatch(quiet, [](const std::string& line) { printLine(line); });
+}
 
 }  // namespace pixalto

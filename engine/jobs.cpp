@@ -23,6 +23,7 @@
 #include "engine/worker_internal.h"
 #include "platform/console.h"
 #include "platform/dates.h"
+#include "platform/interrupts.h"
 #include "platform/paths.h"
 
 namespace pixalto {
@@ -56,7 +57,9 @@ void requestStop() {
 }
 
 bool mayGoOn() {
+    if (interrupted()) return false;
     passPauseGate();
+    if (interrupted()) return false;
     std::lock_guard<std::mutex> guard(progressLock());
     return workerProgress().runFlag == 1;
 }
@@ -524,7 +527,8 @@ void publishOutcome(const ConvertOutcome& outcome, const ConversionJob& job, boo
     if (debug)
         print(outcome.converted ? "[OK] Saving As: " + job.outputPath
                                 : std::string("[ERROR] Unable to convert the file!"));
-    if (!outcome.converted && failureHook()) failureHook()(job.inputPath, outcome.reason);
+    // A file abandoned because of a signal is not a failure of the file.
+    if (!outcome.converted && !interrupted() && failureHook()) failureHook()(job.inputPath, outcome.reason);
 }
 
 void runConversionWorker() {

@@ -21,6 +21,7 @@
 #include "engine/worker_internal.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/interrupts.h"
 
 namespace pixalto {
 
@@ -86,6 +87,7 @@ void runParallelConversion(const std::vector<const InputFileEntry*>& entries, si
                     f.outcome = ConvertOutcome::failure(saveFailureText(f.pending.outputPath));
             }
             if (f.outcome.converted && !refused.empty()) f.outcome = ConvertOutcome::failure(refused);
+            if (!f.outcome.converted && interrupted()) f.outcome = ConvertOutcome::failure(kInterrupted);
             std::vector<std::string>& lines = f.lines;
             const LinePrinter collect = [&lines](const std::string& line) { lines.push_back(line); };
             publishOutcome(f.outcome, f.job, debug, collect);

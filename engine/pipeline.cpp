@@ -19,6 +19,7 @@
 #include "engine/output_names.h"
 #include "engine/save.h"
 #include "engine/transforms/transforms.h"
+#include "platform/interrupts.h"
 #include "platform/paths.h"
 
 namespace pixalto {
@@ -129,6 +130,8 @@ ConvertOutcome convert(ConversionJob& job, const ConversionSettings& settings) {
         if (!bitmap) return ConvertOutcome::failure(drawFailure.empty() ? step.failure : drawFailure);
     }
 
+    if (interrupted()) return ConvertOutcome::failure(kInterrupted);
+
     const std::string folder = job.outputFolder + (settings.keepSubfolders ? job.relativeFolder : std::string());
     job.outputPath = folder + expandFilenameMask(job, settings);
     // A run on several threads names its outputs when it puts them in place,
@@ -141,7 +144,8 @@ ConvertOutcome convert(ConversionJob& job, const ConversionSettings& settings) {
     // rename never crosses file systems.
     job.tempPath = folderPart(job.outputPath) + makeTempName() + "." + job.outputExtension;
     clearSaveError();
-    if (!saveOutput(std::move(bitmap), job, settings)) return ConvertOutcome::failure(saveFailureText(job.outputPath));
+    if (!saveOutput(std::move(bitmap), job, settings))
+        return ConvertOutcome::failure(interrupted() ? kInterrupted : saveFailureText(job.outputPath));
     return ConvertOutcome::success();
 }
 

@@ -19,6 +19,9 @@ struct ConvertOutcome {
     static ConvertOutcome failure(std::string why) { return {false, std::move(why)}; }
 };
 
+// The reason of a file abandoned because the run was interrupted by a signal.
+inline constexpr const char* kInterrupted = "interrupted";
+
 // Loads job.inputPath, runs every picture step, names and writes the output.
 ConvertOutcome convertFile(ConversionJob& job, const ConversionSettings& settings);
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/interrupts.h"
 
 namespace pixalto {
 
@@ -47,6 +48,11 @@ void deferCommitsOnThisThread(PendingCommit* slot) { deferredCommit = slot; }
 bool commitsDeferredOnThisThread() { return deferredCommit != nullptr; }
 
 bool commitPending(const PendingCommit& pending) {
+    if (interrupted()) {
+        ::unlink(pending.tempPath.c_str());
+        saveError = EINTR;
+        return false;
+    }
     errno = 0;
     return commitTempFile(pending.tempPath, pending.outputPath) || failWithErrno();
 }
@@ -78,11 +84,20 @@ bool writeThroughTempFile(const std::string& outputPath, std::string& tempPath,
     std::setvbuf(file, buffer.get(), _IOFBF, kWriteBufferBytes);
     errno = 0;
     bool ok = write(file);
+    // An interrupted run abandons the file it was writing.
+    if (interrupted()) {
+        saveError = EINTR;
+        ok = false;
+    }
     // A writer that failed on a full disk or a file-size limit leaves the
     // stream's error set; one that gave up by itself does not.
     if (std::ferror(file)) ok = failWithErrno();
     else if (ok && std::fflush(file) != 0) ok = failWithErrno();
     if (std::fclose(file) != 0 && ok) ok = failWithErrno();
+    if (ok && interrupted()) {
+        saveError = EINTR;
+        ok = false;
+    }
     if (!ok) {
         ::unlink(tempPath.c_str());
         return false;
@@ -107,6 +122,7 @@ struct WriteHandle {
 
 unsigned DLL_CALLCONV readProc(void*, unsigned, unsigned, fi_handle) { return 0; }
 unsigned DLL_CALLCONV writeProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    if (interrupted()) return 0;  // the writer gives up; the file is abandoned
     auto* h = static_cast<WriteHandle*>(handle);
     const size_t written = std::fwrite(buffer, size, count, h->file);
     h->position += static_cast<long>(written * size);
@@ -166,6 +182,7 @@ ILint ILAPIENTRY devilSeek(ILHANDLE h, ILint offset, ILint origin) {
 }
 ILint ILAPIENTRY devilTell(ILHANDLE h) { return static_cast<ILint>(std::ftell(static_cast<std::FILE*>(h))); }
 ILint ILAPIENTRY devilWrite(const void* buffer, ILuint size, ILuint count, ILHANDLE h) {
+    if (interrupted()) return 0;
     return static_cast<ILint>(std::fwrite(buffer, size, count, static_cast<std::FILE*>(h)));
 }
 

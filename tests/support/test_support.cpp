@@ -14,6 +14,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -108,6 +109,8 @@ RunResult runPixalto(const std::vector<std::string>& args, const RunOptions& opt
         (void)ignored;
     }
     close(inPipe[1]);
+    std::thread watcher;
+    if (opts.whileRunning) watcher = std::thread(opts.whileRunning, static_cast<int>(pid));
 
     RunResult result;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(opts.timeoutSeconds);
@@ -138,6 +141,7 @@ RunResult runPixalto(const std::vector<std::string>& args, const RunOptions& opt
         if (f.fd >= 0) close(f.fd);
     int status = 0;
     waitpid(pid, &status, 0);
+    if (watcher.joinable()) watcher.join();
     if (killed) ADD_FAILURE() << "pixalto did not end within " << opts.timeoutSeconds << " s";
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;

@@ -2,6 +2,7 @@
 // Helpers shared by the test programs: temporary folders, running the built
 // program with private XDG folders, and the optional shared PCX fixtures.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ struct RunOptions {
     std::string workingDir;                     // "" keeps the current one
     int timeoutSeconds = 120;                   // killed after this long
     std::string binary;                         // "" runs the built pixalto
+    // Runs on a thread of its own while the program runs, with its process
+    // id (to send it signals, for example).
+    std::function<void(int pid)> whileRunning;
 };
 
 // Runs the program with its own XDG_RUNTIME_DIR and XDG_CONFIG_HOME (fresh

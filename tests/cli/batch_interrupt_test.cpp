@@ -1,0 +1,103 @@
+// A console run stopped by a signal leaves only finished outputs behind and
+// ends by that signal, so that the shell sees 130 for Ctrl+C and 143 for kill.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/support/test_support.h"
+
+namespace pixalto {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunOptions;
+using test::RunResult;
+using test::runPixalto;
+
+bool isTemporary(const fs::path& p) {
+    const std::string name = p.filename().string();
+    return name.starts_with("pixalto") || name.starts_with(".pixalto");
+}
+
+bool anyFinishedOutput(const fs::path& folder) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (!isTemporary(e.path())) return true;
+    return false;
+}
+
+class BatchInterrupt : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // 24 pictures of noise, large enough that a run takes a while.
+        source_ = new test::TempDir;
+        const fs::path first = source_->path() / "p00.pcx";
+        const std::string command =
+            "convert -size 1200x900 gradient:red-blue -attenuate 0.4 +noise Uniform '" + first.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        for (int i = 1; i < 24; ++i)
+            fs::copy_file(first, source_->path() / ("p" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".pcx"));
+    }
+    static void TearDownTestSuite() { delete source_; }
+
+    // Starts a run into a fresh output folder and sends the signal once the
+    // first output is in place.
+    RunResult interruptedRun(int signal, const char* threads) {
+        fs::remove_all(dir.path() / "out");
+        fs::create_directory(dir.path() / "out");
+        const fs::path out = dir.path() / "out";
+        RunOptions opts;
+        opts.env["PIXALTO_THREADS"] = threads;
+        opts.whileRunning = [out, signal](int pid) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!anyFinishedOutput(out) && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ::kill(pid, signal);
+        };
+        return runPixalto({"-i", source_->str(), "-o", out.string(), "-c", "png", "--png-compression=best"}, opts);
+    }
+
+    // Every file left in the output folder is a finished output that another
+    // decoder reads in full.
+    void expectOnlyFinishedOutputs(const std::string& what) {
+        int outputs = 0;
+        for (const auto& e : fs::directory_iterator(dir.path() / "out")) {
+            EXPECT_FALSE(isTemporary(e.path())) << what << ": " << e.path();
+            const std::string command = "identify -regard-warnings '" + e.path().string() + "' >/dev/null 2>&1";
+            EXPECT_EQ(std::system(command.c_str()), 0) << what << ": " << e.path();
+            ++outputs;
+        }
+        EXPECT_GE(outputs, 1) << what;
+        EXPECT_LT(outputs, 24) << what << ": the run ended before the signal";
+    }
+
+    static test::TempDir* source_;
+    test::TempDir dir;
+};
+
+test::TempDir* BatchInterrupt::source_ = nullptr;
+
+TEST_F(BatchInterrupt, ASignalLeavesOnlyFinishedOutputsAndEndsWithItsStatus) {
+    const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+    for (const char* threads : {"1", "2"}) {
+        for (const auto& [signal, status] : cases) {
+            const std::string what = std::string(strsignal(signal)) + " on " + threads + " thread(s)";
+            const RunResult r = interruptedRun(signal, threads);
+            EXPECT_EQ(r.exitCode, status) << what;
+            expectOnlyFinishedOutputs(what);
+            // Whole lines only, and no summary of a run that did not finish.
+            ASSERT_FALSE(r.out.empty()) << what;
+            EXPECT_EQ(r.out.back(), '\n') << what;
+            EXPECT_EQ(r.out.find("Files converted"), std::string::npos) << what;
+            EXPECT_EQ(r.err, "") << what << ": no file is reported as failed";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pixalto
