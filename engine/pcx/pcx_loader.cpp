@@ -49,13 +49,19 @@ long DLL_CALLCONV tellBytes(fi_handle handle) { return static_cast<long>(static_
 
 }  // namespace
 
-// The header is checked before FreeImage sees any byte, so that FreeImage
-// never allocates for an absurd size, and it is given only the kinds it
-// decodes correctly, with lines that cover the width. The pictures it
-// refuses or is not given go to our own reader.
-Bitmap loadPcxFromMemory(std::string_view file) {
+namespace {
+
+Bitmap decodeCheckedPcx(std::string_view file, PcxFault& fault) {
     PcxHeader header;
+    fault = PcxFault::Unreadable;
     if (!readPcxHeader(file, header)) return {};
+    // FreeImage fills the lines a cut file lacks with whatever its buffer
+    // held; such a file is refused instead.
+    if (!pcxDataComplete(file, header)) {
+        fault = PcxFault::Truncated;
+        return {};
+    }
+    fault = PcxFault::None;
     const PcxLayout* layout = pcxLayoutOf(header.bitsPerPixel, header.planes);
     if (!layout->freeImageReads || !pcxLinesCoverWidth(header)) return decodePcx(file, header);
 
@@ -66,10 +72,27 @@ Bitmap loadPcxFromMemory(std::string_view file) {
     return decodePcx(file, header);
 }
 
-Bitmap loadPcx(const std::string& path) {
+}  // namespace
+
+// The header is checked before FreeImage sees any byte, so that FreeImage
+// never allocates for an absurd size, and it is given only the kinds it
+// decodes correctly, with lines that cover the width. The pictures it
+// refuses or is not given go to our own reader.
+Bitmap loadPcxFromMemory(std::string_view file, PcxFault* fault) {
+    PcxFault found = PcxFault::None;
+    Bitmap bitmap = decodeCheckedPcx(file, found);
+    if (!bitmap && found == PcxFault::None) found = PcxFault::Unreadable;
+    if (fault) *fault = found;
+    return bitmap;
+}
+
+Bitmap loadPcx(const std::string& path, PcxFault* fault) {
     std::string file;
-    if (!readWholeFile(path, file, kMaxFileBytes)) return {};
-    return loadPcxFromMemory(file);
+    if (!readWholeFile(path, file, kMaxFileBytes)) {
+        if (fault) *fault = PcxFault::Unreadable;
+        return {};
+    }
+    return loadPcxFromMemory(file, fault);
 }
 
 }  // namespace pixalto

@@ -7,11 +7,18 @@
 
 namespace pixalto {
 
+// Why a file gave no picture.
+enum class PcxFault {
+    None,
+    Unreadable,  // not a PCX picture that can be read safely
+    Truncated,   // a PCX picture whose data ends before its last line
+};
+
 // Loads the file as PCX. Empty when the file is not a PCX picture that can be
-// read safely.
-Bitmap loadPcx(const std::string& path);
+// read safely or is cut short; fault (when given) says which.
+Bitmap loadPcx(const std::string& path, PcxFault* fault = nullptr);
 
 // The same for the bytes of a whole file already in memory.
-Bitmap loadPcxFromMemory(std::string_view file);
+Bitmap loadPcxFromMemory(std::string_view file, PcxFault* fault = nullptr);
 
 }  // namespace pixalto

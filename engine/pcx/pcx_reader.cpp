@@ -123,6 +123,16 @@ void decodeRuns(std::string_view file, std::vector<uint8_t>& out) {
     }
 }
 
+// End of the run-length data: a 256-colour picture keeps its colour table
+// after it.
+size_t dataEnd(std::string_view file, const PcxHeader& h) {
+    const PcxLayout* layout = pcxLayoutOf(h.bitsPerPixel, h.planes);
+    const bool trailer = layout && layout->colours == PcxColours::Trailer &&
+                         file.size() >= kPcxHeaderSize + kTrailerSize &&
+                         static_cast<uint8_t>(file[file.size() - kTrailerSize]) == kTrailerMarker;
+    return trailer ? file.size() - kTrailerSize : file.size();
+}
+
 void setIndex(BYTE* line, unsigned bpp, unsigned x, unsigned index) {
     switch (bpp) {
         case 1:
@@ -160,6 +170,22 @@ void gatherBitPlanes(const uint8_t* row, const PcxHeader& h, BYTE* line) {
 }
 
 }  // namespace
+
+bool pcxDataComplete(std::string_view file, const PcxHeader& h) {
+    const uint64_t needed = pcxScanLineBytes(h) * h.height;
+    const size_t end = dataEnd(file, h);
+    uint64_t decoded = 0;
+    for (size_t in = kPcxHeaderSize; decoded < needed && in < end;) {
+        const auto c = static_cast<uint8_t>(file[in++]);
+        if ((c & 0xC0) != 0xC0) {
+            ++decoded;
+        } else if (in < end) {
+            ++in;
+            decoded += c & 0x3F;
+        }
+    }
+    return decoded >= needed;
+}
 
 const PcxLayout* pcxLayoutOf(uint8_t bitsPerPixel, uint8_t planes) {
     for (const PcxLayout& l : kLayouts)

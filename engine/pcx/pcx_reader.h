@@ -10,9 +10,12 @@
 namespace pixalto {
 
 // Decodes the whole file whose header readPcxHeader accepted into a bitmap of
-// 1, 4 or 8 bits with a palette, or 24 or 32 bits. Missing data at the end of
-// a truncated file decodes as index (or colour) 0. Empty only when the bitmap
-// cannot be allocated.
+// 1, 4 or 8 bits with a palette, or 24 or 32 bits. Empty only when the bitmap
+// cannot be allocated (callers refuse truncated files first, see below).
 Bitmap decodePcx(std::string_view file, const PcxHeader& header);
+
+// True when the run-length data holds every scan line the header claims. A
+// file cut short is no picture: the missing lines would have to be invented.
+bool pcxDataComplete(std::string_view file, const PcxHeader& header);
 
 }  // namespace pixalto

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "engine/pcx/pcx_header.h"
 #include "engine/pcx/pcx_loader.h"
 #include "tests/engine/pcx_samples.h"
 #include "tests/support/test_support.h"
@@ -180,13 +181,27 @@ INSTANTIATE_TEST_SUITE_P(
                       BadHeader{"more rows than the data can fill", 10, {0xFF, 0x0F}},
                       BadHeader{"widest window", 4, {0, 0, 0, 0, 0xFF, 0xFF, 0, 0}}));
 
-TEST(PcxLoader, RefusesShortFilesAndDecodesTruncatedData) {
-    const std::string file = test::encodePcx(test::patternPicture(13, 7, 4, 1));
-    EXPECT_FALSE(loadPcxFromMemory(file.substr(0, 127)));
-    const Bitmap header = loadPcxFromMemory(file.substr(0, 130));
-    ASSERT_TRUE(header) << "a small picture may lack most of its data";
-    EXPECT_EQ(header.width(), 13u);
-    EXPECT_EQ(header.height(), 7u);
+TEST(PcxLoader, RefusesFilesCutBeforeTheirLastLine) {
+    for (const auto& [name, file] : test::pcxSampleFiles()) {
+        SCOPED_TRACE(name);
+        PcxFault fault = PcxFault::Unreadable;
+        ASSERT_TRUE(loadPcxFromMemory(file, &fault));
+        EXPECT_EQ(fault, PcxFault::None);
+        EXPECT_FALSE(loadPcxFromMemory(file.substr(0, 127), &fault));
+        EXPECT_EQ(fault, PcxFault::Unreadable);
+        // Every cut inside the picture data, the last byte included.
+        const size_t trailer = name.rfind("8bit_1plane", 0) == 0 ? 769 : 0;
+        for (size_t cut = 129; cut < file.size() - trailer; ++cut) {
+            PcxHeader header;
+            if (!readPcxHeader(file.substr(0, cut), header)) continue;  // refused by its size already
+            EXPECT_FALSE(loadPcxFromMemory(file.substr(0, cut), &fault)) << "cut at " << cut;
+            EXPECT_EQ(fault, PcxFault::Truncated) << "cut at " << cut;
+        }
+    }
+    // A 256-colour picture whose colour table is cut off keeps its pixels
+    // (it reads as grey levels), the table itself is not picture data.
+    const std::string file = test::encodePcx(test::patternPicture(13, 7, 8, 1));
+    EXPECT_TRUE(loadPcxFromMemory(file.substr(0, file.size() - 769)));
 }
 
 // ---- The shared collection of real files ----

@@ -231,12 +231,17 @@ TEST_F(PipelineSave, AFullDiskLeavesTheOlderOutputUntouched) {
 
 TEST_F(PipelineSave, BadInputIsNotConvertedAndWritesNothing) {
     const std::string good = encodePcx(pictureOfDepth(24, 64, 40));
+    // A picture whose file is far longer than 20,000 bytes, cut there.
+    const std::string large = encodePcx(pictureOfDepth(24, 300, 200));
+    ASSERT_GT(large.size(), 40000u);
     std::string huge = good;
     huge[8] = '\x5F', huge[9] = '\xEA', huge[10] = '\x5F', huge[11] = '\xEA';  // 60000 by 60000
     const std::pair<const char*, std::string> inputs[] = {
         {"empty", ""},
         {"header only", good.substr(0, 128)},
         {"truncated", good.substr(0, good.size() / 3)},
+        {"cut at 20000 bytes", large.substr(0, 20000)},
+        {"last byte missing", good.substr(0, good.size() - 1)},
         {"60000 by 60000", huge},
         {"not a picture", std::string(5000, '\xC1')},
         {"text", "hello, this is not a PCX file\n"},
@@ -245,13 +250,7 @@ TEST_F(PipelineSave, BadInputIsNotConvertedAndWritesNothing) {
     for (const auto& [what, bytes] : inputs) {
         SCOPED_TRACE(what);
         const std::string input = writeInput("bad.pcx", bytes);
-        const bool converted = convert(input);
-        if (converted) {
-            // A reader may recover part of a truncated file; what it writes is whole.
-            EXPECT_STREQ(what, "truncated");
-            EXPECT_EQ(imageMagickSize(conversionJob().outputPath).width, 64);
-            fs::remove(conversionJob().outputPath);
-        }
+        EXPECT_FALSE(convert(input));
         EXPECT_EQ(filesInOutput(), 0u);
     }
     EXPECT_FALSE(convert(inputFolder_ + "missing.pcx"));
