@@ -33,15 +33,7 @@ Bitmap limitIconSize(Bitmap bitmap, const std::string& outputExtension) {
 }
 
 Bitmap convertToTargetDepth(Bitmap bitmap, ConversionJob& job) {
-    if (job.autoBitDepth) {
-        job.targetBitDepth = chooseAutoBitDepth(job.outputExtension, job.sourceBitDepth);
-        // The automatic choice never turns a colour picture grey: a writer
-        // that keeps only grey levels at 8 bits gets its next depth instead.
-        const FREE_IMAGE_COLOR_TYPE type = FreeImage_GetColorType(bitmap.get());
-        if (job.targetBitDepth == 8 && storesGreyOnly(job.outputExtension) && type != FIC_MINISBLACK &&
-            type != FIC_MINISWHITE)
-            job.targetBitDepth = chooseAutoBitDepth(job.outputExtension, 24);
-    }
+    if (job.autoBitDepth) job.targetBitDepth = automaticBitDepth(bitmap.get(), job.outputExtension, job.sourceBitDepth);
     return convertBitDepth(std::move(bitmap), job.targetBitDepth, job.outputExtension);
 }
 

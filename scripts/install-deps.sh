@@ -5,13 +5,13 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  libfreeimage-dev libdevil-dev libjxr-dev libjxr-tools
+  libfreeimage-dev libdevil-dev libjxr-dev libjxr-tools libopenjp2-7-dev libtiff-dev
   libarchive-dev librsvg2-bin libpng-dev libjpeg-dev zlib1g-dev libicu-dev
   qt6-base-dev libgl-dev
   libfontconfig-dev fontconfig fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev llvm
-  imagemagick graphicsmagick netpbm hyperfine time python3
+  imagemagick libmagickcore-6.q16-6-extra graphicsmagick netpbm hyperfine time python3
   desktop-file-utils man-db groff-base dpkg-dev file
   xvfb openbox xdotool
 )

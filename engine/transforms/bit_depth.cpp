@@ -1,7 +1,12 @@
 // The last picture step: the bit depth that the output is written with.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <initializer_list>
+#include <vector>
 
+#include "core/format_catalogue.h"
+#include "engine/transforms/picture_helpers.h"
 #include "engine/transforms/transforms.h"
 
 namespace pixalto {
@@ -17,6 +22,123 @@ bool isOneOf(std::string_view ext, std::initializer_list<std::string_view> list)
 FIBITMAP* ditherFloydSteinberg(FIBITMAP* dib) { return FreeImage_Dither(dib, FID_FS); }
 FIBITMAP* quantizeWu(FIBITMAP* dib) { return FreeImage_ColorQuantizeEx(dib, FIQ_WUQUANT, 256, 0, nullptr); }
 
+// An 8-bit picture whose indices are all below 16, packed into 4 bits with
+// the first 16 entries of its palette.
+FIBITMAP* packSixteenColours(FIBITMAP* dib8) {
+    const unsigned width = FreeImage_GetWidth(dib8);
+    const unsigned height = FreeImage_GetHeight(dib8);
+    FIBITMAP* packed = FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 4);
+    if (!packed) return nullptr;
+    std::copy_n(FreeImage_GetPalette(dib8), 16, FreeImage_GetPalette(packed));
+    for (unsigned y = 0; y < height; ++y) {
+        const BYTE* in = FreeImage_GetScanLine(dib8, static_cast<int>(y));
+        BYTE* out = FreeImage_GetScanLine(packed, static_cast<int>(y));
+        for (unsigned x = 0; x < width; ++x)
+            out[x / 2] |= static_cast<BYTE>(x % 2 ? in[x] & 0x0F : (in[x] & 0x0F) << 4);
+    }
+    return packed;
+}
+
+// The colours of a 24-bit picture as an 8-bit index picture, when there are
+// at most 16 of them; nullptr otherwise.
+FIBITMAP* indexFewColours(FIBITMAP* dib24) {
+    const unsigned width = FreeImage_GetWidth(dib24);
+    const unsigned height = FreeImage_GetHeight(dib24);
+    std::vector<uint32_t> colours;
+    FIBITMAP* indexed = FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 8);
+    if (!indexed) return nullptr;
+    RGBQUAD* palette = FreeImage_GetPalette(indexed);
+    for (unsigned y = 0; y < height; ++y) {
+        const BYTE* in = FreeImage_GetScanLine(dib24, static_cast<int>(y));
+        BYTE* out = FreeImage_GetScanLine(indexed, static_cast<int>(y));
+        for (unsigned x = 0; x < width; ++x, in += 3) {
+            const uint32_t colour = uint32_t{in[FI_RGBA_RED]} << 16 | uint32_t{in[FI_RGBA_GREEN]} << 8 | in[FI_RGBA_BLUE];
+            size_t i = 0;
+            while (i < colours.size() && colours[i] != colour) ++i;
+            if (i == colours.size()) {
+                if (colours.size() == 16) {
+                    FreeImage_Unload(indexed);
+                    return nullptr;
+                }
+                colours.push_back(colour);
+                palette[i] = RGBQUAD{in[FI_RGBA_BLUE], in[FI_RGBA_GREEN], in[FI_RGBA_RED], 0};
+            }
+            out[x] = static_cast<BYTE>(i);
+        }
+    }
+    return indexed;
+}
+
+// A colour picture in 16 colours: its own when it has no more, otherwise the
+// 16 that Wu's quantiser picks.
+FIBITMAP* quantizeSixteenColours(FIBITMAP* dib) {
+    const Bitmap rgb(FreeImage_ConvertTo24Bits(dib));
+    if (!rgb) return nullptr;
+    Bitmap indexed(indexFewColours(rgb.get()));
+    if (!indexed) indexed.reset(FreeImage_ColorQuantizeEx(rgb.get(), FIQ_WUQUANT, 16, 0, nullptr));
+    return indexed ? packSixteenColours(indexed.get()) : nullptr;
+}
+
+// 4 bits keep the colours of a colour picture; only a grey one becomes 16
+// grey levels (FreeImage's own 4-bit conversion makes every picture grey).
+FIBITMAP* toSixteenColours(FIBITMAP* dib) {
+    if (FreeImage_GetBPP(dib) <= 4 || isGreyPicture(dib)) return FreeImage_ConvertTo4Bits(dib);
+    return quantizeSixteenColours(dib);
+}
+
+// Level v of 8 bits is v x 257 of 16 bits, so that white stays white.
+FIBITMAP* toRgb16(FIBITMAP* dib) {
+    if (FreeImage_GetImageType(dib) != FIT_BITMAP) return FreeImage_ConvertToRGB16(dib);
+    const Bitmap rgb(FreeImage_ConvertTo24Bits(dib));
+    if (!rgb) return nullptr;
+    const unsigned width = rgb.width(), height = rgb.height();
+    FIBITMAP* wide = FreeImage_AllocateT(FIT_RGB16, static_cast<int>(width), static_cast<int>(height));
+    if (!wide) return nullptr;
+    for (unsigned y = 0; y < height; ++y) {
+        const BYTE* in = FreeImage_GetScanLine(rgb.get(), static_cast<int>(y));
+        auto* out = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(wide, static_cast<int>(y)));
+        for (unsigned x = 0; x < width; ++x, in += 3) {
+            out[x].red = static_cast<WORD>(in[FI_RGBA_RED] * 257);
+            out[x].green = static_cast<WORD>(in[FI_RGBA_GREEN] * 257);
+            out[x].blue = static_cast<WORD>(in[FI_RGBA_BLUE] * 257);
+        }
+    }
+    return wide;
+}
+
+// Linear light of each sRGB level.
+struct LinearLevels {
+    float value[256];
+    LinearLevels() {
+        for (int i = 0; i < 256; ++i) {
+            const double c = i / 255.0;
+            value[i] = static_cast<float>(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+    }
+};
+
+// Floating-point pictures hold linear light, as HDR, EXR, PFM and float TIFF
+// and JPEG XR files mean; the 8-bit levels are sRGB.
+FIBITMAP* toLinearRgbF(FIBITMAP* dib) {
+    if (FreeImage_GetImageType(dib) != FIT_BITMAP) return FreeImage_ConvertToRGBF(dib);
+    static const LinearLevels kLinear;
+    const Bitmap rgb(FreeImage_ConvertTo24Bits(dib));
+    if (!rgb) return nullptr;
+    const unsigned width = rgb.width(), height = rgb.height();
+    FIBITMAP* light = FreeImage_AllocateT(FIT_RGBF, static_cast<int>(width), static_cast<int>(height));
+    if (!light) return nullptr;
+    for (unsigned y = 0; y < height; ++y) {
+        const BYTE* in = FreeImage_GetScanLine(rgb.get(), static_cast<int>(y));
+        auto* out = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(light, static_cast<int>(y)));
+        for (unsigned x = 0; x < width; ++x, in += 3) {
+            out[x].red = kLinear.value[in[FI_RGBA_RED]];
+            out[x].green = kLinear.value[in[FI_RGBA_GREEN]];
+            out[x].blue = kLinear.value[in[FI_RGBA_BLUE]];
+        }
+    }
+    return light;
+}
+
 enum class Before { Nothing, To24UnlessAlready24, To24WhenOver32 };
 
 struct DepthRule {
@@ -27,26 +149,33 @@ struct DepthRule {
 };
 
 // First matching row wins.
-const std::array<DepthRule, 11> kDepthRules = {{
+const std::array<DepthRule, 10> kDepthRules = {{
     {1, nullptr, Before::Nothing, ditherFloydSteinberg},
-    {4, nullptr, Before::Nothing, FreeImage_ConvertTo4Bits},
+    {4, nullptr, Before::Nothing, toSixteenColours},
     {8, storesGreyOnly, Before::Nothing, FreeImage_ConvertToGreyscale},
-    {8, [](std::string_view e) { return e == "jpg"; }, Before::Nothing, FreeImage_ConvertTo8Bits},
     {8, nullptr, Before::To24UnlessAlready24, quantizeWu},
     {16, [](std::string_view e) { return isOneOf(e, {"ico", "tga"}); }, Before::To24WhenOver32,
      FreeImage_ConvertTo16Bits555},
     {16, nullptr, Before::To24WhenOver32, FreeImage_ConvertTo16Bits565},
     {24, nullptr, Before::Nothing, FreeImage_ConvertTo24Bits},
     {32, nullptr, Before::Nothing, FreeImage_ConvertTo32Bits},
-    {48, nullptr, Before::Nothing, FreeImage_ConvertToRGB16},
-    {96, nullptr, Before::Nothing, FreeImage_ConvertToRGBF},
+    {48, nullptr, Before::Nothing, toRgb16},
+    {96, nullptr, Before::Nothing, toLinearRgbF},
 }};
 
 }  // namespace
 
-// JPEG-2000 and JPEG XR refuse a palette, and PGM would write the palette
-// indices as grey levels.
-bool storesGreyOnly(std::string_view ext) { return isOneOf(ext, {"j2k", "jp2", "jxr", "pgm"}); }
+// JPEG, JPEG-2000 and JPEG XR keep no palette at 8 bits, and PGM would write
+// the palette indices as grey levels.
+bool storesGreyOnly(std::string_view ext) { return isOneOf(ext, {"j2k", "jp2", "jpg", "jxr", "pgm"}); }
+
+int automaticBitDepth(FIBITMAP* dib, std::string_view ext, int sourceDepth) {
+    const int depth = chooseAutoBitDepth(ext, sourceDepth);
+    // The automatic choice never turns a colour picture grey: a writer that
+    // keeps only grey levels at 8 bits gets its colour depth instead.
+    if (depth == 8 && storesGreyOnly(ext) && !isGreyPicture(dib)) return chooseAutoBitDepth(ext, 24);
+    return depth;
+}
 
 Bitmap convertBitDepth(Bitmap bitmap, int targetDepth, std::string_view outputExtension) {
     if (!bitmap) return bitmap;

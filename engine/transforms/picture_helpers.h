@@ -31,6 +31,10 @@ bool fitsPixelMemory(int64_t width, int64_t height, unsigned bitsPerPixel);
 // (with a pixel of slack on each side) fits under the ceiling.
 bool rotatedPictureFits(unsigned width, unsigned height, unsigned bitsPerPixel, double degrees);
 
+// True when every pixel of the picture is a grey level (red, green and blue
+// equal). Pictures other than 1- to 32-bit bitmaps count as colour.
+bool isGreyPicture(FIBITMAP* dib);
+
 // The bitmap converted to 24 bits when convert is true, else the input.
 Bitmap convertTo24BitsWhen(Bitmap bitmap, bool convert);
 

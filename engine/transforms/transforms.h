@@ -25,4 +25,9 @@ Bitmap convertBitDepth(Bitmap bitmap, int targetDepth, std::string_view outputEx
 // Writers whose 8-bit pictures can only be grey levels.
 bool storesGreyOnly(std::string_view outputExtension);
 
+// The depth of automatic mode: the format's first depth that holds the
+// loaded depth, or, when that depth would turn the colour picture grey, the
+// format's colour depth.
+int automaticBitDepth(FIBITMAP* dib, std::string_view outputExtension, int sourceDepth);
+
 }  // namespace pixalto

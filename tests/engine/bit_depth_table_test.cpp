@@ -46,13 +46,14 @@ TEST(BitDepthTable, ConvertsToEveryDepthOfTheTable) {
     const DepthCase cases[] = {
         {24, 1, "png", 1, FIT_BITMAP, FIC_MINISBLACK},
         {32, 1, "wbmp", 1, FIT_BITMAP, FIC_MINISBLACK},
-        {24, 4, "bmp", 4, FIT_BITMAP, FIC_PALETTE},      // 16 grey levels
+        {24, 4, "bmp", 4, FIT_BITMAP, FIC_PALETTE},      // 16 colours
         {24, 8, "jpg", 8, FIT_BITMAP, FIC_MINISBLACK},   // greyscale for JPEG
         {24, 8, "bmp", 8, FIT_BITMAP, FIC_PALETTE},      // Wu colour quantising for the rest
         {4, 8, "gif", 8, FIT_BITMAP, FIC_PALETTE},       // via 24 bits
         {48, 8, "tga", 8, FIT_BITMAP, FIC_PALETTE},
         {8, 8, "jp2", 8, FIT_BITMAP, FIC_MINISBLACK},    // a palette picture made grey for JPEG-2000
         {8, 8, "pgm", 8, FIT_BITMAP, FIC_MINISBLACK},    // and for PGM
+        {8, 8, "jpg", 8, FIT_BITMAP, FIC_MINISBLACK},    // and for JPEG: 8 bits chosen are grey levels
         {8, 8, "bmp", 8, FIT_BITMAP, FIC_PALETTE},       // depth already right: unchanged
         {24, 16, "bmp", 16, FIT_BITMAP, FIC_RGB},
         {48, 16, "tga", 16, FIT_BITMAP, FIC_RGB},
@@ -110,6 +111,114 @@ TEST(BitDepthTable, WuQuantisingKeepsAFewColoursExactly) {
         EXPECT_EQ(colour.rgbGreen, (x & 2) ? 255 : 0);
         EXPECT_EQ(colour.rgbBlue, (x & 4) ? 255 : 0);
     }
+}
+
+std::vector<RGBQUAD> pixelColours(FIBITMAP* dib) {
+    std::vector<RGBQUAD> colours;
+    for (unsigned y = 0; y < FreeImage_GetHeight(dib); ++y)
+        for (unsigned x = 0; x < FreeImage_GetWidth(dib); ++x) {
+            RGBQUAD c{};
+            BYTE index = 0;
+            if (FreeImage_GetBPP(dib) <= 8 && FreeImage_GetPixelIndex(dib, x, y, &index))
+                c = FreeImage_GetPalette(dib)[index];
+            else
+                FreeImage_GetPixelColor(dib, x, y, &c);
+            c.rgbReserved = 0;
+            colours.push_back(c);
+        }
+    return colours;
+}
+
+bool sameColours(const std::vector<RGBQUAD>& a, const std::vector<RGBQUAD>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].rgbRed != b[i].rgbRed || a[i].rgbGreen != b[i].rgbGreen || a[i].rgbBlue != b[i].rgbBlue) return false;
+    return true;
+}
+
+int mostChroma(FIBITMAP* dib) {
+    int most = 0;
+    for (const RGBQUAD& c : pixelColours(dib))
+        most = std::max(most, std::max({c.rgbRed, c.rgbGreen, c.rgbBlue}) - std::min({c.rgbRed, c.rgbGreen, c.rgbBlue}));
+    return most;
+}
+
+TEST(BitDepthTable, FourBitsKeepTheColoursOfAColourPicture) {
+    // Up to 16 colours come through exactly.
+    Bitmap fewer(FreeImage_Allocate(20, 9, 24));
+    for (unsigned y = 0; y < 9; ++y)
+        for (unsigned x = 0; x < 20; ++x) {
+            RGBQUAD c{static_cast<BYTE>((x % 4) * 80), static_cast<BYTE>(255 - (y % 4) * 60), 30, 0};
+            FreeImage_SetPixelColor(fewer.get(), x, y, &c);  // 16 colours
+        }
+    const std::vector<RGBQUAD> before = pixelColours(fewer.get());
+    Bitmap exact = convertBitDepth(std::move(fewer), 4, "bmp");
+    ASSERT_TRUE(exact);
+    EXPECT_EQ(exact.bpp(), 4u);
+    EXPECT_TRUE(sameColours(pixelColours(exact.get()), before));
+
+    // Many colours are quantised to 16, still colours.
+    Bitmap many = convertBitDepth(colourfulPicture(), 4, "png");
+    ASSERT_TRUE(many);
+    EXPECT_EQ(many.bpp(), 4u);
+    EXPECT_GT(mostChroma(many.get()), 100);
+
+    // A grey picture becomes grey levels.
+    Bitmap grey = convertBitDepth(colourfulPicture().then(FreeImage_ConvertToGreyscale), 4, "bmp");
+    ASSERT_TRUE(grey);
+    EXPECT_EQ(grey.bpp(), 4u);
+    EXPECT_EQ(mostChroma(grey.get()), 0);
+}
+
+TEST(BitDepthTable, SixteenBitsPerChannelSpanTheWholeRange) {
+    Bitmap bitmap(FreeImage_Allocate(3, 1, 24));
+    const BYTE levels[3] = {0, 128, 255};
+    for (unsigned x = 0; x < 3; ++x) {
+        RGBQUAD c{levels[x], levels[2 - x], levels[x], 0};
+        FreeImage_SetPixelColor(bitmap.get(), x, 0, &c);
+    }
+    Bitmap wide = convertBitDepth(std::move(bitmap), 48, "png");
+    ASSERT_TRUE(wide);
+    const auto* row = reinterpret_cast<const FIRGB16*>(FreeImage_GetScanLine(wide.get(), 0));
+    for (unsigned x = 0; x < 3; ++x) {
+        EXPECT_EQ(row[x].blue, levels[x] * 257);
+        EXPECT_EQ(row[x].green, levels[2 - x] * 257);
+        EXPECT_EQ(row[x].red, levels[x] * 257);
+    }
+    EXPECT_EQ(row[2].red, 65535);
+}
+
+TEST(BitDepthTable, FloatingPointPicturesHoldLinearLight) {
+    Bitmap bitmap(FreeImage_Allocate(4, 1, 8));
+    const BYTE levels[4] = {0, 10, 128, 255};
+    const float light[4] = {0.0f, 0.0030353f, 0.2158605f, 1.0f};
+    RGBQUAD* palette = FreeImage_GetPalette(bitmap.get());
+    for (BYTE x = 0; x < 4; ++x) {
+        palette[x] = RGBQUAD{levels[x], levels[x], levels[x], 0};
+        FreeImage_SetPixelIndex(bitmap.get(), x, 0, &x);
+    }
+    Bitmap floats = convertBitDepth(std::move(bitmap), 96, "exr");
+    ASSERT_TRUE(floats);
+    const auto* row = reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(floats.get(), 0));
+    for (unsigned x = 0; x < 4; ++x) {
+        EXPECT_NEAR(row[x].red, light[x], 1e-6) << int{levels[x]};
+        EXPECT_EQ(row[x].red, row[x].blue);
+    }
+}
+
+TEST(BitDepthTable, AutomaticDepthNeverTurnsAColourPictureGrey) {
+    const Bitmap colour = pictureOfDepth(8);
+    const Bitmap grey = colourfulPicture().then(FreeImage_ConvertToGreyscale);
+    const Bitmap greyIn24 = grey.then(FreeImage_ConvertTo24Bits);
+    for (const char* ext : {"jpg", "j2k", "jp2", "jxr"}) {
+        EXPECT_EQ(automaticBitDepth(colour.get(), ext, 8), 24) << ext;
+        EXPECT_EQ(automaticBitDepth(colourfulPicture().get(), ext, 8), 24) << ext << ": a framed 8-bit picture";
+        EXPECT_EQ(automaticBitDepth(grey.get(), ext, 8), 8) << ext;
+        EXPECT_EQ(automaticBitDepth(greyIn24.get(), ext, 8), 8) << ext << ": grey levels in 24 bits";
+    }
+    EXPECT_EQ(automaticBitDepth(colour.get(), "pgm", 8), 8);  // grey is all it holds
+    EXPECT_EQ(automaticBitDepth(colour.get(), "gif", 24), 8);
+    EXPECT_EQ(automaticBitDepth(colour.get(), "png", 4), 4);
 }
 
 TEST(BitDepthTable, DepthsOutsideTheTableGiveNoBitmap) {

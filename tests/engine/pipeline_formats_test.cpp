@@ -31,7 +31,7 @@ const FormatCase kFormats[] = {
     {"j2k", Reader::ImageMagick, {}},     {"jng", Reader::ImageMagick, {}},
     {"jp2", Reader::ImageMagick, {}},     {"jpg", Reader::ImageMagick, {}},
     {"jxr", Reader::JxrLib, kAll},        {"pbm", Reader::ImageMagick, {1}},
-    {"pcx", Reader::ImageMagick, kAll},   {"pfm", Reader::ImageMagick, kAll},
+    {"pcx", Reader::ImageMagick, kAll},   {"pfm", Reader::ImageMagick, {}},  // linear light: fidelity_float_test
     {"pgm", Reader::ImageMagick, {}},     {"png", Reader::ImageMagick, kAll},
     {"ppm", Reader::ImageMagick, kAll},   {"psd", Reader::ImageMagick, kAll},
     {"tga", Reader::GraphicsMagick, {8, 24}}, {"tiff", Reader::ImageMagick, kAll},
