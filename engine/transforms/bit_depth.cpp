@@ -86,24 +86,31 @@ FIBITMAP* toSixteenColours(FIBITMAP* dib) {
     return quantizeSixteenColours(dib);
 }
 
-// Level v of 8 bits is v x 257 of 16 bits, so that white stays white.
-FIBITMAP* toRgb16(FIBITMAP* dib) {
-    if (FreeImage_GetImageType(dib) != FIT_BITMAP) return FreeImage_ConvertToRGB16(dib);
+// The 24-bit picture in a picture of wider channels, each 8-bit level mapped
+// by level().
+template <typename Pixel, typename Level>
+FIBITMAP* widenChannels(FIBITMAP* dib, FREE_IMAGE_TYPE type, Level level) {
     const Bitmap rgb(FreeImage_ConvertTo24Bits(dib));
     if (!rgb) return nullptr;
     const unsigned width = rgb.width(), height = rgb.height();
-    FIBITMAP* wide = FreeImage_AllocateT(FIT_RGB16, static_cast<int>(width), static_cast<int>(height));
+    FIBITMAP* wide = FreeImage_AllocateT(type, static_cast<int>(width), static_cast<int>(height));
     if (!wide) return nullptr;
     for (unsigned y = 0; y < height; ++y) {
         const BYTE* in = FreeImage_GetScanLine(rgb.get(), static_cast<int>(y));
-        auto* out = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(wide, static_cast<int>(y)));
+        auto* out = reinterpret_cast<Pixel*>(FreeImage_GetScanLine(wide, static_cast<int>(y)));
         for (unsigned x = 0; x < width; ++x, in += 3) {
-            out[x].red = static_cast<WORD>(in[FI_RGBA_RED] * 257);
-            out[x].green = static_cast<WORD>(in[FI_RGBA_GREEN] * 257);
-            out[x].blue = static_cast<WORD>(in[FI_RGBA_BLUE] * 257);
+            out[x].red = level(in[FI_RGBA_RED]);
+            out[x].green = level(in[FI_RGBA_GREEN]);
+            out[x].blue = level(in[FI_RGBA_BLUE]);
         }
     }
     return wide;
+}
+
+// Level v of 8 bits is v x 257 of 16 bits, so that white stays white.
+FIBITMAP* toRgb16(FIBITMAP* dib) {
+    if (FreeImage_GetImageType(dib) != FIT_BITMAP) return FreeImage_ConvertToRGB16(dib);
+    return widenChannels<FIRGB16>(dib, FIT_RGB16, [](BYTE v) { return static_cast<WORD>(v * 257); });
 }
 
 // Linear light of each sRGB level.
@@ -122,21 +129,7 @@ struct LinearLevels {
 FIBITMAP* toLinearRgbF(FIBITMAP* dib) {
     if (FreeImage_GetImageType(dib) != FIT_BITMAP) return FreeImage_ConvertToRGBF(dib);
     static const LinearLevels kLinear;
-    const Bitmap rgb(FreeImage_ConvertTo24Bits(dib));
-    if (!rgb) return nullptr;
-    const unsigned width = rgb.width(), height = rgb.height();
-    FIBITMAP* light = FreeImage_AllocateT(FIT_RGBF, static_cast<int>(width), static_cast<int>(height));
-    if (!light) return nullptr;
-    for (unsigned y = 0; y < height; ++y) {
-        const BYTE* in = FreeImage_GetScanLine(rgb.get(), static_cast<int>(y));
-        auto* out = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(light, static_cast<int>(y)));
-        for (unsigned x = 0; x < width; ++x, in += 3) {
-            out[x].red = kLinear.value[in[FI_RGBA_RED]];
-            out[x].green = kLinear.value[in[FI_RGBA_GREEN]];
-            out[x].blue = kLinear.value[in[FI_RGBA_BLUE]];
-        }
-    }
-    return light;
+    return widenChannels<FIRGBF>(dib, FIT_RGBF, [](BYTE v) { return kLinear.value[v]; });
 }
 
 enum class Before { Nothing, To24UnlessAlready24, To24WhenOver32 };
