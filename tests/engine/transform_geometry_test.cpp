@@ -60,10 +60,37 @@ TEST(TransformRotate, AdvancedTurnsAboutTheCentreOnTheSameCanvas) {
         EXPECT_EQ(turned.width(), 200u);
         EXPECT_EQ(turned.height(), 100u);
     }
-    // Same as FreeImage's own call about the centre.
+    // Inside, the same as FreeImage's own turn about the centre.
     Bitmap source = noisePicture(200, 100, 3);
-    Bitmap expected(FreeImage_RotateEx(source.get(), 30, 0.0, 0.0, 100.0, 50.0, FALSE));
-    EXPECT_TRUE(samePixels(rotateImage(std::move(source), rotation(30, 1)), expected));
+    Bitmap expected(FreeImage_RotateEx(source.get(), 30, 0.0, 0.0, 100.0, 50.0, TRUE));
+    Bitmap turned = rotateImage(std::move(source), rotation(30, 1));
+    for (int x = 80; x < 120; ++x) EXPECT_EQ(pixelAt(turned, x, 50), pixelAt(expected, x, 50));
+}
+
+TEST(TransformRotate, AdvancedFillsTheUncoveredCornersWithTheBackground) {
+    const Rgb green{0, 200, 0}, red{255, 0, 0};
+    for (unsigned bpp : {24u, 32u}) {
+        for (int angle : {30, 45, 90, 300}) {
+            SCOPED_TRACE(std::to_string(angle) + " degrees, " + std::to_string(bpp) + " bits");
+            Bitmap turned = rotateImage(solidPicture(200, 100, green, bpp), rotation(angle, 1));
+            ASSERT_TRUE(turned);
+            // The four corners are uncovered at every one of these angles,
+            // the centre is covered.
+            EXPECT_EQ(pixelAt(turned, 0, 0), red);
+            EXPECT_EQ(pixelAt(turned, 199, 0), red);
+            EXPECT_EQ(pixelAt(turned, 0, 99), red);
+            EXPECT_EQ(pixelAt(turned, 199, 99), red);
+            EXPECT_EQ(pixelAt(turned, 100, 50), green);
+            // Only the two colours and their blends along the edges: no
+            // ghost copies of the picture.
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 200; ++x) {
+                    const Rgb p = pixelAt(turned, x, y);
+                    ASSERT_EQ(p.blue, 0) << x << "," << y;
+                    ASSERT_NEAR(p.red / 255.0 + p.green / 200.0, 1.0, 0.02) << x << "," << y;
+                }
+        }
+    }
 }
 
 TEST(TransformRotate, DepthsOfSixteenOrLessBecomeTwentyFourBits) {
