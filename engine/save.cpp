@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/formats/ico_writer.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
 
@@ -145,6 +146,8 @@ long DLL_CALLCONV tellProc(fi_handle handle) { return static_cast<WriteHandle*>(
 
 bool saveWithFreeImage(FIBITMAP* dib, int formatId, int flags, const std::string& outputPath, std::string& tempPath) {
     if (!dib) return false;
+    if (formatId == FIF_ICO && !freeImageWritesIcon(dib))
+        return writeThroughTempFile(outputPath, tempPath, [&](std::FILE* file) { return writeIcon(dib, file); });
     FreeImageIO io{readProc, writeProc, seekProc, tellProc};
     return writeThroughTempFile(outputPath, tempPath, [&](std::FILE* file) {
         WriteHandle handle{file};

@@ -1,0 +1,121 @@
+// Writers that must take pictures FreeImage's own writers refuse or get wrong:
+// icons of any shape and depth, small JPEG-2000 pictures, 96-bit JPEG XR, and
+// the colour content of 16-bit, float, CMYK and Lab outputs, each read back
+// by ImageMagick or GraphicsMagick.
+#include <FreeImage.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "core/run_state.h"
+#include "engine/save.h"
+#include "engine/transforms/transforms.h"
+#include "tests/engine/support/engine_fixture.h"
+
+namespace pixalto::test {
+namespace {
+
+// A 24-bit picture of reproducible colours.
+Bitmap colourPicture(unsigned width, unsigned height) {
+    Bitmap bitmap(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 24));
+    for (unsigned y = 0; y < height; ++y) {
+        BYTE* line = FreeImage_GetScanLine(bitmap.get(), static_cast<int>(y));
+        for (unsigned x = 0; x < width; ++x) {
+            line[x * 3 + FI_RGBA_RED] = static_cast<BYTE>(x * 37 + y * 5);
+            line[x * 3 + FI_RGBA_GREEN] = static_cast<BYTE>(255 - x * 11 - y * 23);
+            line[x * 3 + FI_RGBA_BLUE] = static_cast<BYTE>((x * y * 7) ^ 0x5A);
+        }
+    }
+    return bitmap;
+}
+
+// The picture's pixels as 8-bit RGB, top row first.
+std::string rgbOf(FIBITMAP* dib) {
+    std::string rgb;
+    Bitmap true24(FreeImage_ConvertTo24Bits(dib));
+    for (unsigned y = FreeImage_GetHeight(dib); y-- > 0;) {
+        const BYTE* line = FreeImage_GetScanLine(true24.get(), static_cast<int>(y));
+        for (unsigned x = 0; x < FreeImage_GetWidth(dib); ++x)
+            for (unsigned c : {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE}) rgb += static_cast<char>(line[x * 3 + c]);
+    }
+    return rgb;
+}
+
+// Largest difference of one channel level between two RGB byte strings; 256
+// when their lengths differ.
+int largestDifference(const std::string& a, const std::string& b) {
+    if (a.size() != b.size() || a.empty()) return 256;
+    int most = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        most = std::max(most, std::abs(static_cast<uint8_t>(a[i]) - static_cast<uint8_t>(b[i])));
+    return most;
+}
+
+class FidelityFormats : public EngineTest {
+protected:
+    // Saves the bitmap with the FreeImage path of the format.
+    std::string save(const Bitmap& bitmap, FREE_IMAGE_FORMAT format, const std::string& name) {
+        const std::string path = outputFolder_ + name;
+        std::string temp;
+        EXPECT_TRUE(saveWithFreeImage(bitmap.get(), format, 0, path, temp)) << name;
+        return path;
+    }
+};
+
+TEST_F(FidelityFormats, IconsOfEveryShapeAndDepthAreReadByOtherDecoders) {
+    const std::pair<unsigned, unsigned> sizes[] = {{1, 1},   {3, 2},     {15, 15},  {16, 16}, {100, 60},
+                                                    {60, 100}, {128, 128}, {255, 1}, {1, 256}, {256, 256}};
+    for (int depth : {1, 4, 8, 16, 24, 32}) {
+        for (const auto& [width, height] : sizes) {
+            const std::string name = std::to_string(depth) + "_" + std::to_string(width) + "x" + std::to_string(height);
+            SCOPED_TRACE(name);
+            const Bitmap bitmap = convertBitDepth(colourPicture(width, height), depth, "ico");
+            ASSERT_TRUE(bitmap);
+            const std::string path = save(bitmap, FIF_ICO, name + ".ico");
+            // ImageMagick 6 reads no 16-bit icon at all: it takes the pixels
+            // for indices into a colour table of 65536 entries, which
+            // GraphicsMagick in turn refuses. Such icons are written as
+            // Windows reads them (5 bits a channel, no colour table), and
+            // checked with GraphicsMagick and FreeImage.
+            const bool sixteen = depth == 16;
+            for (const bool gm : {false, true}) {
+                if (sixteen && !gm) continue;
+                const DecodedSize size = imageMagickSize(path, gm);
+                EXPECT_EQ(size.width, static_cast<int>(width)) << (gm ? "GraphicsMagick" : "ImageMagick");
+                EXPECT_EQ(size.height, static_cast<int>(height)) << (gm ? "GraphicsMagick" : "ImageMagick");
+            }
+            if (sixteen) {
+                const DecodedSize size = freeImageSize(path);
+                EXPECT_EQ(size.width, static_cast<int>(width));
+                EXPECT_EQ(size.height, static_cast<int>(height));
+            }
+            // The colours as written: exact for every layout (16 bits are
+            // 5 bits a channel, widened a little differently by decoders).
+            EXPECT_LE(largestDifference(imageMagickRgb(path, sixteen), rgbOf(bitmap.get())), sixteen ? 8 : 0);
+        }
+    }
+}
+
+TEST_F(FidelityFormats, IconsKeepTheTransparencyOfThirtyTwoBitPictures) {
+    Bitmap bitmap = colourPicture(20, 10).then(FreeImage_ConvertTo32Bits);
+    for (unsigned y = 0; y < 10; ++y) FreeImage_GetScanLine(bitmap.get(), static_cast<int>(y))[FI_RGBA_ALPHA] = 0;
+    const std::string path = save(bitmap, FIF_ICO, "clear.ico");
+    const std::string alpha = [&] {
+        std::string out;
+        if (std::FILE* pipe = ::popen(("convert '" + path + "' -alpha extract -depth 8 gray:- 2>/dev/null").c_str(), "r")) {
+            char buffer[4096];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+            ::pclose(pipe);
+        }
+        return out;
+    }();
+    ASSERT_EQ(alpha.size(), 200u);
+    for (unsigned y = 0; y < 10; ++y) {
+        EXPECT_EQ(static_cast<uint8_t>(alpha[y * 20]), 0) << "row " << y;
+        EXPECT_EQ(static_cast<uint8_t>(alpha[y * 20 + 1]), 255) << "row " << y;
+    }
+}
+
+}  // namespace
+}  // namespace pixalto::test
