@@ -100,16 +100,7 @@ TEST_F(FidelityFormats, IconsKeepTheTransparencyOfThirtyTwoBitPictures) {
     Bitmap bitmap = colourPicture(20, 10).then(FreeImage_ConvertTo32Bits);
     for (unsigned y = 0; y < 10; ++y) FreeImage_GetScanLine(bitmap.get(), static_cast<int>(y))[FI_RGBA_ALPHA] = 0;
     const std::string path = save(bitmap, FIF_ICO, "clear.ico");
-    const std::string alpha = [&] {
-        std::string out;
-        if (std::FILE* pipe = ::popen(("convert '" + path + "' -alpha extract -depth 8 gray:- 2>/dev/null").c_str(), "r")) {
-            char buffer[4096];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-            ::pclose(pipe);
-        }
-        return out;
-    }();
+    const std::string alpha = commandOutput("convert " + quoted(path) + " -alpha extract -depth 8 gray:-");
     ASSERT_EQ(alpha.size(), 200u);
     for (unsigned y = 0; y < 10; ++y) {
         EXPECT_EQ(static_cast<uint8_t>(alpha[y * 20]), 0) << "row " << y;

@@ -62,24 +62,6 @@ std::string pictureFile(const PictureKind& kind, unsigned width, unsigned height
     return encodePcx(p);
 }
 
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-// Output of a command, whatever its exit status.
-std::string outputOf(const std::string& command) {
-    std::string out;
-    if (std::FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[65536];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
-
 struct Decoded {
     int width = -1;
     int height = -1;
@@ -93,7 +75,7 @@ std::map<std::string, Decoded> decodeAll(const std::vector<std::string>& paths) 
     std::string command = "convert";
     for (const std::string& path : paths) command += " " + quoted(path + "[0]");
     command += " -colorspace HCL -channel G -separate +channel -format '%d/%f|%w %h %[fx:mean] %[fx:maxima]\\n' info:";
-    std::istringstream lines(outputOf(command));
+    std::istringstream lines(commandOutput(command, true));
     for (std::string line; std::getline(lines, line);) {
         const size_t tab = line.find('|');
         if (tab == std::string::npos) continue;

@@ -16,26 +16,22 @@
 
 namespace pixalto::test {
 
-namespace {
-
 std::string quoted(const std::string& text) {
     std::string out = "'";
     for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
 
-std::string commandOutput(const std::string& command) {
+std::string commandOutput(const std::string& command, bool evenOnFailure) {
     std::string out;
     if (std::FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
         char buffer[65536];
         size_t n;
         while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        if (::pclose(pipe) != 0) out.clear();
+        if (::pclose(pipe) != 0 && !evenOnFailure) out.clear();
     }
     return out;
 }
-
-}  // namespace
 
 DecodedSize imageMagickSize(const std::string& path, bool graphicsMagick) {
     DecodedSize size;

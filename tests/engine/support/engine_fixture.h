@@ -19,6 +19,11 @@ struct DecodedSize {
     int height = -1;
 };
 
+// The text in single quotes for the shell.
+std::string quoted(const std::string& text);
+// What the command prints on stdout; "" when it fails, unless evenOnFailure.
+std::string commandOutput(const std::string& command, bool evenOnFailure = false);
+
 // Width and height of the first picture of a file as ImageMagick (or
 // GraphicsMagick) reads it.
 DecodedSize imageMagickSize(const std::string& path, bool graphicsMagick = false);
