@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/formats/ico_writer.h"
+#include "engine/formats/jpeg2000_writer.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
 
@@ -148,6 +149,10 @@ bool saveWithFreeImage(FIBITMAP* dib, int formatId, int flags, const std::string
     if (!dib) return false;
     if (formatId == FIF_ICO && !freeImageWritesIcon(dib))
         return writeThroughTempFile(outputPath, tempPath, [&](std::FILE* file) { return writeIcon(dib, file); });
+    if ((formatId == FIF_J2K || formatId == FIF_JP2) && !freeImageWritesJpeg2000(dib))
+        return writeThroughTempFile(outputPath, tempPath, [&](std::FILE* file) {
+            return writeJpeg2000(dib, formatId == FIF_J2K, file);
+        });
     FreeImageIO io{readProc, writeProc, seekProc, tellProc};
     return writeThroughTempFile(outputPath, tempPath, [&](std::FILE* file) {
         WriteHandle handle{file};

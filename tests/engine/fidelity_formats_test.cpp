@@ -108,5 +108,26 @@ TEST_F(FidelityFormats, IconsKeepTheTransparencyOfThirtyTwoBitPictures) {
     }
 }
 
+TEST_F(FidelityFormats, SmallJpeg2000PicturesAreWrittenAtEveryDepth) {
+    const std::pair<unsigned, unsigned> sizes[] = {{1, 1}, {3, 2}, {2, 40}, {15, 15}, {31, 31}, {31, 64}};
+    for (const FREE_IMAGE_FORMAT format : {FIF_J2K, FIF_JP2}) {
+        for (int depth : {8, 24, 32, 48}) {
+            for (const auto& [width, height] : sizes) {
+                const std::string name = std::string(format == FIF_J2K ? "j2k_" : "jp2_") + std::to_string(depth) + "_" +
+                                         std::to_string(width) + "x" + std::to_string(height);
+                SCOPED_TRACE(name);
+                const Bitmap bitmap = convertBitDepth(colourPicture(width, height), depth, "j2k");
+                ASSERT_TRUE(bitmap);
+                const std::string path = save(bitmap, format, name + (format == FIF_J2K ? ".j2k" : ".jp2"));
+                const DecodedSize size = imageMagickSize(path);
+                EXPECT_EQ(size.width, static_cast<int>(width));
+                EXPECT_EQ(size.height, static_cast<int>(height));
+                // Small pictures are stored losslessly.
+                EXPECT_EQ(largestDifference(imageMagickRgb(path), rgbOf(bitmap.get())), 0);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pixalto::test

@@ -1,0 +1,18 @@
+#pragma once
+// JPEG-2000 pictures that FreeImage's writer refuses: it always asks OpenJPEG
+// for six resolution levels, which needs at least 32 pixels each way. The
+// same library writes smaller pictures here with as many levels as they hold.
+#include <cstdio>
+
+#include <FreeImage.h>
+
+namespace pixalto {
+
+// True when FreeImage's own JPEG-2000 writer takes the picture.
+bool freeImageWritesJpeg2000(FIBITMAP* dib);
+
+// Writes an 8-bit grey, 24- or 32-bit, or 48- or 64-bit picture as a JPEG-2000
+// codestream (codestream true) or JP2 file, losslessly.
+bool writeJpeg2000(FIBITMAP* dib, bool codestream, std::FILE* file);
+
+}  // namespace pixalto
