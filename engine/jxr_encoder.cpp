@@ -15,6 +15,7 @@ bool encodeJpegXr(const std::string& path, const uint8_t* pixels, unsigned width
     if (layout == JxrPixels::Grey8) format = &GUID_PKPixelFormat8bppGray;
     if (layout == JxrPixels::Bgra32) format = &GUID_PKPixelFormat32bppBGRA;
     if (layout == JxrPixels::Rgb48) format = &GUID_PKPixelFormat48bppRGB;
+    if (layout == JxrPixels::RgbFloat96) format = &GUID_PKPixelFormat96bppRGBFloat;
 
     PKFactory* factory = nullptr;
     PKCodecFactory* codecs = nullptr;

@@ -7,7 +7,7 @@
 
 namespace pixalto {
 
-enum class JxrPixels { Grey8, Bgr24, Bgra32, Rgb48 };
+enum class JxrPixels { Grey8, Bgr24, Bgra32, Rgb48, RgbFloat96 };
 
 // Writes the picture (rows top first, `stride` bytes apart) to the file at
 // path, replacing its contents. False when jxrlib fails.

@@ -14,7 +14,7 @@ namespace {
 
 FIBITMAP* toGreyscale(FIBITMAP* dib) { return FreeImage_ConvertToGreyscale(dib); }
 FIBITMAP* to24Bits(FIBITMAP* dib) { return FreeImage_ConvertTo24Bits(dib); }
-FIBITMAP* toRgb16(FIBITMAP* dib) { return FreeImage_ConvertToRGB16(dib); }
+FIBITMAP* toRgbFloat(FIBITMAP* dib) { return FreeImage_ConvertToRGBF(dib); }
 
 struct EncoderInput {
     Bitmap converted;  // holds the pixels when a conversion was needed
@@ -28,11 +28,14 @@ bool prepare(FIBITMAP* source, EncoderInput& in) {
     const unsigned bpp = FreeImage_GetBPP(source);
     const bool grey = type == FIT_BITMAP && bpp <= 8 && FreeImage_GetColorType(source) == FIC_MINISBLACK;
     FIBITMAP* (*convert)(FIBITMAP*) = nullptr;
-    if (type == FIT_RGB16 || type == FIT_RGBF || type == FIT_RGBAF) {
-        // Floating-point pictures are written as 48-bit colour.
+    if (type == FIT_RGB16) {
         in.layout = JxrPixels::Rgb48;
         in.bytesPerPixel = 6;
-        if (type != FIT_RGB16) convert = toRgb16;
+    } else if (type == FIT_RGBF || type == FIT_RGBAF) {
+        // Floating-point pictures keep their linear light, 32-bit float a channel.
+        in.layout = JxrPixels::RgbFloat96;
+        in.bytesPerPixel = 12;
+        if (type != FIT_RGBF) convert = toRgbFloat;
     } else if (type == FIT_BITMAP && bpp == 32) {
         in.layout = JxrPixels::Bgra32;
         in.bytesPerPixel = 4;

@@ -51,8 +51,29 @@ int largestDifference(const std::string& a, const std::string& b) {
     return most;
 }
 
+// JPEG XR is read back with jxrlib's own decoder, into a TIFF file.
+std::string readableJpegXr(const std::string& path) {
+    const std::string tiff = path + ".decoded.tif";
+    const std::string command = "JxrDecApp -i " + quoted(path) + " -o " + quoted(tiff) + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0 ? tiff : path + ".not-decoded";
+}
+
+double linearLight(int level) {
+    const double c = level / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
 class FidelityFormats : public EngineTest {
 protected:
+    // Converts a 24-bit PCX picture of the pattern at the depth; returns the
+    // path of the output, read back through jxrlib for JPEG XR.
+    std::string convertAt(const std::string& ext, int depth, const std::string& input) {
+        chooseFormat(ext, depth);
+        EXPECT_TRUE(convert(input)) << ext << " at " << depth;
+        const std::string output = conversionJob().outputPath;
+        return ext == "jxr" ? readableJpegXr(output) : output;
+    }
+
     // Saves the bitmap with the FreeImage path of the format.
     std::string save(const Bitmap& bitmap, FREE_IMAGE_FORMAT format, const std::string& name) {
         const std::string path = outputFolder_ + name;
@@ -105,6 +126,56 @@ TEST_F(FidelityFormats, IconsKeepTheTransparencyOfThirtyTwoBitPictures) {
     for (unsigned y = 0; y < 10; ++y) {
         EXPECT_EQ(static_cast<uint8_t>(alpha[y * 20]), 0) << "row " << y;
         EXPECT_EQ(static_cast<uint8_t>(alpha[y * 20 + 1]), 255) << "row " << y;
+    }
+}
+
+TEST_F(FidelityFormats, FloatOutputsHoldLinearLight) {
+    for (const auto& [width, height] : {std::pair<unsigned, unsigned>{1, 1}, {3, 2}, {64, 40}}) {
+        const std::string input = writeInput("light.pcx", encodePcx(pictureOfDepth(24, width, height)));
+        const std::string expected = netpbmPcxRgb(input);
+        ASSERT_EQ(expected.size(), size_t{width} * height * 3);
+        for (const char* ext : {"exr", "hdr", "pfm", "tiff", "jxr"}) {
+            SCOPED_TRACE(std::string(ext) + " " + std::to_string(width) + "x" + std::to_string(height));
+            const std::string path = convertAt(ext, 96, input);
+            // The decoded values are linear light; ImageMagick turns them back into sRGB levels.
+            const std::string back =
+                commandOutput("convert " + quoted(path + "[0]") + " -set colorspace RGB -colorspace sRGB -depth 8 rgb:-");
+            ASSERT_EQ(back.size(), expected.size());
+            for (size_t i = 0; i < back.size(); ++i) {
+                const int got = static_cast<uint8_t>(back[i]), want = static_cast<uint8_t>(expected[i]);
+                if (std::abs(got - want) <= 1) continue;
+                // HDR shares one exponent among the three channels of a pixel:
+                // each channel keeps 8 bits on the scale of the brightest one
+                // (a step of up to 1/128 of it), and the reader's rounding
+                // and the return to 8-bit levels add up to about one more.
+                const size_t pixel = i / 3 * 3;
+                double brightest = 0;
+                for (size_t c = 0; c < 3; ++c)
+                    brightest = std::max(brightest, linearLight(static_cast<uint8_t>(expected[pixel + c])));
+                ASSERT_TRUE(std::string(ext) == "hdr" &&
+                            std::fabs(linearLight(got) - linearLight(want)) <= brightest / 64 + 0.002)
+                    << "byte " << i << ": " << got << " for " << want << " in a pixel whose brightest channel has "
+                    << brightest;
+            }
+        }
+    }
+}
+
+TEST_F(FidelityFormats, SixteenBitChannelsReachFullWhite) {
+    PcxPicture picture = pictureOfDepth(24, 20, 10);
+    picture.pixels[0] = 0xFFFFFFFFu;  // one white pixel, top left
+    const std::string input = writeInput("white.pcx", encodePcx(picture));
+    const std::string levels = netpbmPcxRgb(input);
+    for (const char* ext : {"png", "tiff", "ppm", "j2k", "jp2", "jxr"}) {
+        SCOPED_TRACE(ext);
+        const std::string path = convertAt(ext, 48, input);
+        const std::string wide = commandOutput("convert " + quoted(path + "[0]") + " -depth 16 rgb:-");
+        ASSERT_EQ(wide.size(), levels.size() * 2);
+        for (size_t i = 0; i < levels.size(); ++i) {
+            // rgb:- writes 16-bit samples most significant byte first.
+            const unsigned value = static_cast<uint8_t>(wide[2 * i]) << 8 | static_cast<uint8_t>(wide[2 * i + 1]);
+            ASSERT_EQ(value, static_cast<uint8_t>(levels[i]) * 257u) << "sample " << i;
+        }
     }
 }
 
