@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "core/format_catalogue.h"
+#include "engine/formats/tiff_colour_writer.h"
 #include "engine/naming/filename_mask.h"
 #include "engine/pcx/pcx_loader.h"
 #include "engine/drawing_layer.h"
@@ -67,6 +68,9 @@ bool saveOutput(Bitmap bitmap, ConversionJob& job, const ConversionSettings& set
     if (job.outputExtension == "bmp" && job.targetBitDepth == 8 && settings.bmpColorTable == 1)
         return writeCompactPaletteBmp(bitmap.get(), job.formatId, job.saveFlags, job.outputPath, job.tempPath);
     if (job.outputExtension == "jxr") return saveJpegXr(bitmap.get(), job.outputPath, job.tempPath);
+    const auto tiffModel = static_cast<TiffColourModel>(settings.tiffColorMode);
+    if (job.outputExtension == "tiff" && tiffColourModelApplies(bitmap.get(), tiffModel))
+        return saveTiffColourModel(bitmap.get(), tiffModel, job.saveFlags, job.outputPath, job.tempPath);
     prepareForWriter(bitmap.get(), job.outputExtension);
     return saveWithFreeImage(bitmap.get(), job.formatId, job.saveFlags, job.outputPath, job.tempPath);
 }

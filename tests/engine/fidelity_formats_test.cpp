@@ -179,6 +179,36 @@ TEST_F(FidelityFormats, SixteenBitChannelsReachFullWhite) {
     }
 }
 
+TEST_F(FidelityFormats, TiffColourModelsHoldTheColoursAtEveryDepth) {
+    const std::string input = writeInput("inks.pcx", encodePcx(pictureOfDepth(24, 64, 40)));
+    const std::string expected = netpbmPcxRgb(input);
+    ASSERT_EQ(expected.size(), 64u * 40 * 3);
+    const struct {
+        int mode;
+        const char* colorspace;
+    } models[] = {{1, "CMYK"}, {2, "CIELab"}};
+    for (const auto& model : models) {
+        for (const int depth : {24, 32, 48}) {
+            SCOPED_TRACE(std::string(model.colorspace) + " at " + std::to_string(depth) + " bits");
+            conversionSettings().tiffColorMode = model.mode;
+            conversionSettings().tiffCompression = depth == 32 ? 6 : 0;  // LZW, or none
+            const std::string path = convertAt("tiff", depth, input);
+            EXPECT_EQ(commandOutput("identify -format '%[colorspace]' " + quoted(path)), model.colorspace);
+            const std::string back = commandOutput("convert " + quoted(path) + " -colorspace sRGB -depth 8 rgb:-");
+            ASSERT_EQ(back.size(), expected.size());
+            long total = 0;
+            for (size_t i = 0; i < back.size(); ++i)
+                total += std::abs(static_cast<uint8_t>(back[i]) - static_cast<uint8_t>(expected[i]));
+            // Within 2%. Lab samples are coarse for the dark channels of
+            // saturated colours near black, so there the average counts.
+            if (model.mode == 2)
+                EXPECT_LE(static_cast<double>(total) / static_cast<double>(back.size()), 0.02 * 255);
+            else
+                EXPECT_LE(largestDifference(back, expected), static_cast<int>(0.02 * 255));
+        }
+    }
+}
+
 TEST_F(FidelityFormats, SmallJpeg2000PicturesAreWrittenAtEveryDepth) {
     const std::pair<unsigned, unsigned> sizes[] = {{1, 1}, {3, 2}, {2, 40}, {15, 15}, {31, 31}, {31, 64}};
     for (const FREE_IMAGE_FORMAT format : {FIF_J2K, FIF_JP2}) {
