@@ -91,8 +91,10 @@ std::string loadFailureText(const std::string& path) {
 }
 
 ConvertOutcome convert(ConversionJob& job, const ConversionSettings& settings) {
-    Bitmap bitmap = loadPcx(job.inputPath);
+    PcxFault fault = PcxFault::None;
+    Bitmap bitmap = loadPcx(job.inputPath, &fault);
     job.sourceBitDepth = static_cast<int32_t>(bitmap.bpp());
+    if (fault == PcxFault::Truncated) return ConvertOutcome::failure("truncated");
     if (bitmap.width() == 0 || bitmap.height() == 0) return ConvertOutcome::failure(loadFailureText(job.inputPath));
 
     // Each step with what the user reads when it yields no picture.

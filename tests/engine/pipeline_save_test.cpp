@@ -258,6 +258,17 @@ TEST_F(PipelineSave, BadInputIsNotConvertedAndWritesNothing) {
     EXPECT_EQ(filesInOutput(), 0u);
 }
 
+TEST_F(PipelineSave, APcxCutShortIsNotConvertedAsTruncated) {
+    const std::string whole = encodePcx(pictureOfDepth(24, 300, 200));
+    for (const size_t cut : {size_t{20000}, whole.size() / 2, whole.size() - 1}) {
+        conversionJob().inputPath = writeInput("cut.pcx", whole.substr(0, cut));
+        const ConvertOutcome outcome = convertFile(conversionJob(), conversionSettings());
+        EXPECT_FALSE(outcome.converted) << cut;
+        EXPECT_EQ(outcome.reason, "truncated") << cut;
+    }
+    EXPECT_EQ(filesInOutput(), 0u);
+}
+
 TEST_F(PipelineSave, TargetDepthOutsideTheTableFailsTheFile) {
     chooseFormat("png", 7);
     EXPECT_FALSE(convert(writeTrueColour("pic.pcx", 64, 40)));
