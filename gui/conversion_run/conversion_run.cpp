@@ -131,6 +131,9 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx) {
     poll.setInterval(15);
     QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
         if (ended) return;
+        // Read before the snapshot: once the worker has ended, the snapshot
+        // holds its final counts.
+        const bool endedNow = workerEnded;
         WorkerProgress snapshot;
         {
             std::lock_guard<std::mutex> guard(progressLock());
@@ -138,7 +141,7 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx) {
         }
         dialog.showProgress(snapshot);
         lastIndex = std::max(lastIndex, snapshot.progressIndex);
-        if (!workerEnded) return;
+        if (!endedNow) return;
         ended = true;
         poll.stop();
         outcome.resultCount = snapshot.resultCount;

@@ -3,12 +3,16 @@
 #include <QApplication>
 
 #include "config/language_table.h"
+#include "core/run_state.h"
+#include "gui/conversion_run/conversion_run.h"
 #include "gui/file_list/file_list_commands.h"
 #include "gui/file_list/file_list_view.h"
 #include "gui/list_jobs/list_jobs.h"
 #include "gui/main_window/add_input_chooser.h"
 #include "gui/main_window/command_table.h"
 #include "gui/main_window/main_window.h"
+#include "gui/preferences/preferences_dialog.h"
+#include "platform/locations.h"
 
 namespace pixalto {
 
@@ -30,6 +34,22 @@ void addInput(MainWindow& window) {
     }
     window.activateWindow();
     window.setFocus();
+}
+
+// The preferences dialog on the main window's start page; OK and Defaults
+// hand the new settings to the window.
+void openPreferences(MainWindow& window) {
+    PreferencesContext context(conversionSettings(), generalSettings(), window.parts().boxes, settingsFilePath());
+    context.preferencesStartPage = window.preferencesStartPage;
+    context.themes = themePacks();
+    const auto icon = window.parts().pictures.tables().small.find("New");
+    if (icon != window.parts().pictures.tables().small.end()) context.formatIcon = QIcon(icon->second);
+    context.applyPreferences = [&window, &context](int outputFormat) {
+        window.interfaceRefresh = context.interfaceRefresh;
+        window.applyPreferences(outputFormat);
+    };
+    showPreferences(&window, context);
+    window.preferencesStartPage = context.preferencesStartPage;
 }
 
 // Copy, Delete and Select All act only while the file list may take them.
@@ -55,14 +75,14 @@ const CommandBehaviour kBehaviours[] = {
     {CmdOutputFormatOptions,
      [](MainWindow& w) {
          w.preferencesStartPage = 3;
-         notYet(w, CmdOutputFormatOptions);
+         openPreferences(w);
      }},
-    {CmdConvert, [](MainWindow& w) { notYet(w, CmdConvert); }},
+    {CmdConvert, [](MainWindow& w) { startConversion(w.fileListContext(), conversionSettings().outputFormat); }},
     {CmdCustomConverter, [](MainWindow& w) { notYet(w, CmdCustomConverter); }},
     {CmdPreferences,
      [](MainWindow& w) {
          w.preferencesStartPage = 0;
-         notYet(w, CmdPreferences);
+         openPreferences(w);
      }},
     {CmdManual, [](MainWindow& w) { w.parts().opener.openTarget(manualTarget()); }},
     {CmdSendFeedback, [](MainWindow& w) { w.parts().opener.openTarget(feedbackMailTarget()); }},

@@ -1,6 +1,8 @@
 // The commands of the main window: one QAction per command shared by menu,
 // toolbar and shortcut, and what each command does.
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -9,6 +11,7 @@
 #include <QTreeView>
 
 #include "gui/main_window/command_table.h"
+#include "gui/preferences/preferences_dialog.h"
 #include "services/targets.h"
 #include "tests/gui/main_window_fixture.h"
 
@@ -105,17 +108,38 @@ TEST_F(MainWindowCommands, HelpEntriesOpenTheirTargets) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(MainWindowCommands, CommandsNotBuiltYetSayItInAPlainBox) {
+TEST_F(MainWindowCommands, OptionsAndPreferencesOpenTheDialogOnTheirPages) {
     MainWindow& w = window();
+    std::vector<int> pages;
+    // Notes the page the dialog opens on and closes it like Cancel.
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = dynamic_cast<PreferencesDialog*>(top); dialog && dialog->isVisible()) {
+                pages.push_back(dialog->currentPage());
+                dialog->reject();
+            }
+    });
+    closer.start();
     w.runCommand(CmdOutputFormatOptions);
-    EXPECT_EQ(w.preferencesStartPage, 3);
     w.runCommand(CmdPreferences);
-    EXPECT_EQ(w.preferencesStartPage, 0);
-    for (const int n : {CmdConvert, CmdCustomConverter, CmdCheckForNewVersion, CmdAbout}) w.runCommand(n);
-    ASSERT_EQ(boxes.shown.size(), 6u);
-    EXPECT_EQ(boxes.shown[0].icon, BoxIcon::Information);
-    EXPECT_EQ(boxes.shown[0].title, "Options...");
-    EXPECT_EQ(boxes.shown[2].title, "Convert");
+    EXPECT_EQ(pages, (std::vector<int>{kOutputPage, kGeneralPage}));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MainWindowCommands, ConvertChecksTheListFirstAndUnbuiltCommandsSaySo) {
+    MainWindow& w = window();
+    w.runCommand(CmdConvert);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].icon, BoxIcon::Warning);
+    EXPECT_EQ(boxes.shown[0].text, "No input file(s) found. Please, add valid file(s) and try again!");
+    EXPECT_EQ(w.statusField()->text(), "Conversion stopped");
+
+    for (const int n : {CmdCustomConverter, CmdCheckForNewVersion, CmdAbout}) w.runCommand(n);
+    ASSERT_EQ(boxes.shown.size(), 4u);
+    EXPECT_EQ(boxes.shown[1].icon, BoxIcon::Information);
+    EXPECT_EQ(boxes.shown[1].title, "Find a File Converter...");
     EXPECT_TRUE(opener.opened.empty());
 }
 
