@@ -33,8 +33,8 @@ protected:
         return {path(name + "/a.pcx"), path(name + "/b.pcx"), path(name + "/c.pcx"), path(name + "/sub/x.pcx"),
                 path(name + "/sub/y.PCX")};
     }
-    static QMimeData* filesDrop(const std::vector<std::string>& paths) {
-        auto* data = new QMimeData;
+    static std::unique_ptr<QMimeData> filesDrop(const std::vector<std::string>& paths) {
+        auto data = std::make_unique<QMimeData>();
         QList<QUrl> urls;
         for (const std::string& p : paths) urls << QUrl::fromLocalFile(QString::fromStdString(p));
         data->setUrls(urls);
@@ -134,7 +134,7 @@ TEST_F(FileListAdding, ADropOfAFolderAFileAndAFolderAddsThemInOrderCountingOnce)
     write("two/z.pcx");
     write("two/w.pcx");
     ProgressWindowWatcher watcher;
-    std::unique_ptr<QMimeData> data(filesDrop({path("one"), file, path("two")}));
+    const std::unique_ptr<QMimeData> data = filesDrop({path("one"), file, path("two")});
     handleDrop(ctx, *data);
 
     std::vector<std::string> expected = acceptanceOrder("one");
