@@ -8,7 +8,7 @@ PACKAGES=(
   libfreeimage-dev libdevil-dev libjxr-dev libjxr-tools libopenjp2-7-dev libtiff-dev
   libarchive-dev librsvg2-bin libpng-dev libjpeg-dev zlib1g-dev libicu-dev
   qt6-base-dev libgl-dev
-  libfontconfig-dev fontconfig fonts-liberation fonts-dejavu-core
+  libfontconfig-dev fontconfig fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev llvm
   imagemagick libmagickcore-6.q16-6-extra graphicsmagick netpbm hyperfine time python3
