@@ -103,7 +103,10 @@ void convertRow(FIBITMAP* dib, unsigned y, TiffColourModel model, std::vector<Sa
             // Lab's a and b are signed samples in two's complement.
             const bool signedSample = model == TiffColourModel::Lab && c > 0;
             const double v = std::lround(out[c] * (signedSample ? full + 1 : full));
-            s[c] = static_cast<Sample>(signedSample ? static_cast<long>(v) : std::clamp(v, 0.0, full));
+            // A negative value reaches the unsigned sample through a whole
+            // number (modulo arithmetic); a double never converts below zero.
+            if (signedSample) s[c] = static_cast<Sample>(static_cast<long>(v));
+            else s[c] = static_cast<Sample>(std::clamp(v, 0.0, full));
         }
         if (alpha) s[colourSamples] = static_cast<Sample>(std::lround(a * full));
     }
