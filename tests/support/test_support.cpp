@@ -61,6 +61,8 @@ std::string sharedFixtures() {
 RunResult runPixalto(const std::vector<std::string>& args, const RunOptions& opts) {
     TempDir runtimeDir;
     TempDir configDir;
+    // A runtime folder is private to its user; Qt warns about any other mode.
+    fs::permissions(runtimeDir.path(), fs::perms::owner_all, fs::perm_options::replace);
     int inPipe[2], outPipe[2], errPipe[2];
     if (pipe(inPipe) || pipe(outPipe) || pipe(errPipe)) return {};
 
@@ -68,6 +70,10 @@ RunResult runPixalto(const std::vector<std::string>& args, const RunOptions& opt
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         if (entry.rfind("XDG_RUNTIME_DIR=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0) continue;
+        // Nor does it talk to the session bus of whoever runs the tests: the
+        // bus address below points into the private runtime folder, where no
+        // bus listens.
+        if (entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0) continue;
         // No window opens unless the test gives a display.
         if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
             entry.rfind("QT_QPA_PLATFORM=", 0) == 0)
@@ -79,6 +85,8 @@ RunResult runPixalto(const std::vector<std::string>& args, const RunOptions& opt
     }
     if (!opts.env.count("XDG_RUNTIME_DIR")) env.push_back("XDG_RUNTIME_DIR=" + runtimeDir.str());
     if (!opts.env.count("XDG_CONFIG_HOME")) env.push_back("XDG_CONFIG_HOME=" + configDir.str());
+    if (!opts.env.count("DBUS_SESSION_BUS_ADDRESS"))
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtimeDir.str() + "/bus");
     for (const auto& [k, v] : opts.env) env.push_back(k + "=" + v);
 
     const std::string binary = opts.binary.empty() ? std::string(PIXALTO_BINARY) : opts.binary;
