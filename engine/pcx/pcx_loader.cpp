@@ -57,13 +57,17 @@ Bitmap decodeCheckedPcx(std::string_view file, PcxFault& fault) {
     if (!readPcxHeader(file, header)) return {};
     // FreeImage fills the lines a cut file lacks with whatever its buffer
     // held; such a file is refused instead.
-    if (!pcxDataComplete(file, header)) {
+    const PcxRunsSurvey runs = surveyPcxRuns(file, header);
+    if (!runs.complete) {
         fault = PcxFault::Truncated;
         return {};
     }
     fault = PcxFault::None;
     const PcxLayout* layout = pcxLayoutOf(header.bitsPerPixel, header.planes);
-    if (!layout->freeImageReads || !pcxLinesCoverWidth(header)) return decodePcx(file, header);
+    // FreeImage decodes each scan line on its own and drops the rest of a run
+    // that goes on into the next line, which shifts every later pixel.
+    if (!layout->freeImageReads || !pcxLinesCoverWidth(header) || runs.runsCrossLines)
+        return decodePcx(file, header);
 
     FreeImageIO io{readBytes, writeNothing, seekBytes, tellBytes};
     MemoryReader reader{file, 0};
@@ -76,7 +80,8 @@ Bitmap decodeCheckedPcx(std::string_view file, PcxFault& fault) {
 
 // The header is checked before FreeImage sees any byte, so that FreeImage
 // never allocates for an absurd size, and it is given only the kinds it
-// decodes correctly, with lines that cover the width. The pictures it
+// decodes correctly, with lines that cover the width and runs that end with
+// their line. The pictures it
 // refuses or is not given go to our own reader.
 Bitmap loadPcxFromMemory(std::string_view file, PcxFault* fault) {
     PcxFault found = PcxFault::None;

@@ -171,9 +171,11 @@ void gatherBitPlanes(const uint8_t* row, const PcxHeader& h, BYTE* line) {
 
 }  // namespace
 
-bool pcxDataComplete(std::string_view file, const PcxHeader& h) {
-    const uint64_t needed = pcxScanLineBytes(h) * h.height;
+PcxRunsSurvey surveyPcxRuns(std::string_view file, const PcxHeader& h) {
+    const uint64_t lineBytes = pcxScanLineBytes(h);
+    const uint64_t needed = lineBytes * h.height;
     const size_t end = dataEnd(file, h);
+    PcxRunsSurvey survey;
     uint64_t decoded = 0;
     for (size_t in = kPcxHeaderSize; decoded < needed && in < end;) {
         const auto c = static_cast<uint8_t>(file[in++]);
@@ -181,10 +183,14 @@ bool pcxDataComplete(std::string_view file, const PcxHeader& h) {
             ++decoded;
         } else if (in < end) {
             ++in;
-            decoded += c & 0x3F;
+            const unsigned count = c & 0x3F;
+            if (lineBytes && decoded % lineBytes + count > lineBytes && decoded / lineBytes + 1 < h.height)
+                survey.runsCrossLines = true;
+            decoded += count;
         }
     }
-    return decoded >= needed;
+    survey.complete = decoded >= needed;
+    return survey;
 }
 
 const PcxLayout* pcxLayoutOf(uint8_t bitsPerPixel, uint8_t planes) {

@@ -14,8 +14,13 @@ namespace pixalto {
 // cannot be allocated (callers refuse truncated files first, see below).
 Bitmap decodePcx(std::string_view file, const PcxHeader& header);
 
-// True when the run-length data holds every scan line the header claims. A
-// file cut short is no picture: the missing lines would have to be invented.
-bool pcxDataComplete(std::string_view file, const PcxHeader& header);
+// What a pass over the run-length data finds. A file cut short is no picture:
+// the missing lines would have to be invented. Runs that go on from one scan
+// line into the next are allowed by the format and written by some programs.
+struct PcxRunsSurvey {
+    bool complete = false;           // every scan line the header claims is there
+    bool runsCrossLines = false;     // some run goes over a scan line's end
+};
+PcxRunsSurvey surveyPcxRuns(std::string_view file, const PcxHeader& header);
 
 }  // namespace pixalto

@@ -57,6 +57,35 @@ TEST(PcxDecoding, TheMalformedSharedFileIsRefused) {
     EXPECT_FALSE(loadPcx(test::sharedFixtures() + "/pillow_ossfuzz_malformed.pcx"));
 }
 
+// Runs may go on from one scan line into the next; some programs write them
+// so. The picture must come out as the one written line by line.
+TEST(PcxDecoding, RunsThatCrossLineEndsDecodeAsTheLinesTheyHold) {
+    struct Kind {
+        uint8_t bits, planes;
+    };
+    for (const Kind k : {Kind{1, 1}, Kind{1, 4}, Kind{8, 1}, Kind{8, 3}}) {
+        const std::string kind = std::to_string(k.bits) + "x" + std::to_string(k.planes);
+        // Solid stretches make long runs that go over line ends.
+        test::PcxPicture p = test::patternPicture(37, 9, k.bits, k.planes);
+        for (size_t i = 0; i < p.pixels.size(); ++i)
+            if ((i / 50) % 2 == 0) p.pixels[i] = p.pixels[0];
+        const std::string perLine = test::encodePcx(p);
+        p.runsAcrossLines = true;
+        const std::string across = test::encodePcx(p);
+        ASSERT_LT(across.size(), perLine.size()) << kind << ": no run crosses a line end";
+        const Bitmap a = loadPcxFromMemory(perLine);
+        const Bitmap b = loadPcxFromMemory(across);
+        ASSERT_TRUE(a && b) << kind;
+        EXPECT_TRUE(rgbOf(a) == rgbOf(b)) << kind;
+        // netpbm reads one-bit pictures in the header's colours, not the
+        // adapter's; the other kinds it decodes as written.
+        if (k.bits == 1) continue;
+        const test::TempDir dir;
+        test::writeFile(dir / "across.pcx", across);
+        EXPECT_TRUE(rgbOf(b) == test::netpbmPcxRgb((dir / "across.pcx").string())) << kind;
+    }
+}
+
 // The sixteen colours of the standard display adapter, which pictures
 // without a palette of their own are drawn in.
 const std::array<std::string, 16> kStandardColours = {

@@ -16,6 +16,7 @@ struct PcxPicture {
     unsigned bytesPerLine = 0;           // 0: the shortest even length
     std::array<uint8_t, 48> header{};    // the header's 16 colours
     std::vector<uint8_t> trailer;        // 768 bytes of a 256-colour table, or none
+    bool runsAcrossLines = false;        // runs may go on from one line into the next
     // Top row first. A palette index, or 0xAARRGGBB for one plane per channel.
     std::vector<uint32_t> pixels;
 };
@@ -26,7 +27,7 @@ inline unsigned pcxBytesPerLine(const PcxPicture& p) {
     return bytes + bytes % 2;
 }
 
-// One scan line's plane bytes as run-length data; runs never cross lines.
+// Plane bytes as run-length data (one scan line's, or the whole picture's).
 inline void appendRuns(std::string& out, const std::vector<uint8_t>& line) {
     for (size_t i = 0; i < line.size();) {
         size_t n = 1;
@@ -59,6 +60,7 @@ inline std::string encodePcx(const PcxPicture& p) {
 
     const bool direct = p.bitsPerPixel == 8 && p.planes > 1;
     const unsigned mask = (1u << p.bitsPerPixel) - 1;
+    std::vector<uint8_t> allLines;
     for (unsigned y = 0; y < p.height; ++y) {
         std::vector<uint8_t> line(size_t{bpl} * p.planes, 0);
         for (unsigned x = 0; x < p.width; ++x) {
@@ -76,8 +78,10 @@ inline std::string encodePcx(const PcxPicture& p) {
                 row[bit / 8] |= static_cast<uint8_t>(sample << (8 - p.bitsPerPixel - bit % 8));
             }
         }
-        appendRuns(out, line);
+        if (p.runsAcrossLines) allLines.insert(allLines.end(), line.begin(), line.end());
+        else appendRuns(out, line);
     }
+    if (p.runsAcrossLines) appendRuns(out, allLines);
     if (!p.trailer.empty()) {
         out += '\x0C';
         out.append(p.trailer.begin(), p.trailer.end());
