@@ -189,4 +189,11 @@ bool loadWatermarkFont(const ConversionSettings& settings) {
     return layer && !layer->loadFont(markFontOf(settings), settings.doWatermark == kTextWatermark);
 }
 
+void releaseWatermarkFont() {
+    // Nothing was loaded when no layer is in use yet: do not load one now.
+    LayerState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (s.chosen) s.chosen->releaseFont();
+}
+
 }  // namespace pixalto

@@ -20,7 +20,7 @@ namespace pixalto {
 
 // Raised whenever the entry points or the descriptions change; the program
 // refuses a module of another version.
-inline constexpr int32_t kDrawingInterfaceVersion = 2;
+inline constexpr int32_t kDrawingInterfaceVersion = 3;
 
 // A solid frame: widths in pixels, one colour per side, one opacity.
 struct FrameStyle {
@@ -57,6 +57,7 @@ struct MarkFont {
     int32_t points = 14;
     int32_t style = 0;
     int32_t effect = 0;
+    bool operator==(const MarkFont&) const = default;
 };
 
 // A text watermark; its text is final ("%eol%" breaks lines).
@@ -96,8 +97,10 @@ struct DrawingLayer {
     DrawnBitmap (*drawFrame)(FIBITMAP* bitmap, const FrameStyle& frame);
     DrawnBitmap (*drawTextMark)(FIBITMAP* bitmap, const TextMark& mark);
     DrawnBitmap (*drawPictureMark)(FIBITMAP* bitmap, const PictureMark& mark);
-    // Null when the font can be drawn with, else why not.
+    // Null when the font can be drawn with, else why not. For drawing, the
+    // layer holds the font until releaseFont.
     const char* (*loadFont)(const MarkFont& font, bool forDrawing);
+    void (*releaseFont)();
 };
 
 // Name of the function the module exports; it returns const DrawingLayer*.
@@ -148,5 +151,8 @@ bool watermarkPictureLoads(const std::string& path);
 // False when fontconfig cannot resolve the family or the layer is missing
 // (the run then stops with "Error: Invalid watermark font").
 bool loadWatermarkFont(const ConversionSettings& settings);
+
+// Lets the layer drop the font loaded for drawing (after the run).
+void releaseWatermarkFont();
 
 }  // namespace pixalto

@@ -21,7 +21,7 @@ DrawnBitmap pictureEntry(FIBITMAP* bitmap, const PictureMark& mark) {
 }
 
 constexpr DrawingLayer kLayer{kDrawingInterfaceVersion, frameEntry, textEntry, pictureEntry,
-                              prepareWatermarkFont};
+                              prepareWatermarkFont, releaseWatermarkFontSlot};
 
 }  // namespace
 

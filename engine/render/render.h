@@ -17,7 +17,9 @@ Drawn renderTextMark(Bitmap bitmap, const TextMark& mark);
 Drawn renderPictureMark(Bitmap bitmap, const PictureMark& mark);
 
 // Null when fontconfig resolves the family (and, for drawing, text can be
-// drawn: a QGuiApplication exists or was made), else why not.
+// drawn: a QGuiApplication exists or was made), else why not. For drawing,
+// the font is then held (see watermark_font.h) until released.
 const char* prepareWatermarkFont(const MarkFont& font, bool forDrawing);
+void releaseWatermarkFontSlot();
 
 }  // namespace pixalto

@@ -1,5 +1,6 @@
 #include "engine/render/watermark_font.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 
 #include <fontconfig/fontconfig.h>
@@ -130,6 +131,36 @@ std::string matchFamily(const std::string& family) {
 
 QGuiApplication* guiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
 
+// The font loaded for a run: its description, the face fontconfig gave for
+// it, and the font Qt loaded, held so that the face stays loaded for the run.
+struct HeldFont {
+    MarkFont mark;
+    std::string family;
+    QFont font;
+};
+
+struct FontSlot {
+    std::mutex lock;
+    std::optional<HeldFont> held;
+};
+
+FontSlot& fontSlot() {
+    // Never destroyed: a font must not outlive the application at exit.
+    static FontSlot* slot = new FontSlot;
+    return *slot;
+}
+
+QFont fontFor(const std::string& family, const MarkFont& mark) {
+    QFont font(QString::fromStdString(family));
+    font.setPixelSize(fontPixelSize(mark.points));
+    const FontAttributes attributes = fontAttributesFor(mark.style, mark.effect);
+    font.setBold(attributes.bold);
+    font.setItalic(attributes.italic);
+    font.setUnderline(attributes.underline);
+    font.setStrikeOut(attributes.strikeOut);
+    return font;
+}
+
 }  // namespace
 
 std::string resolveFontFamily(const std::string& family) {
@@ -184,22 +215,41 @@ bool ensureGuiApplication() {
 
 std::optional<QFont> watermarkFont(const MarkFont& mark) {
     if (!guiApplication()) return std::nullopt;
-    const std::string family = resolveFontFamily(mark.family);
+    std::string family;
+    {
+        FontSlot& slot = fontSlot();
+        std::lock_guard guard(slot.lock);
+        if (slot.held && slot.held->mark == mark) family = slot.held->family;
+    }
+    if (family.empty()) family = resolveFontFamily(mark.family);
     if (family.empty()) return std::nullopt;
-    QFont font(QString::fromStdString(family));
-    font.setPixelSize(fontPixelSize(mark.points));
-    const FontAttributes attributes = fontAttributesFor(mark.style, mark.effect);
-    font.setBold(attributes.bold);
-    font.setItalic(attributes.italic);
-    font.setUnderline(attributes.underline);
-    font.setStrikeOut(attributes.strikeOut);
-    return font;
+    return fontFor(family, mark);
+}
+
+std::optional<MarkFont> heldWatermarkFont() {
+    FontSlot& slot = fontSlot();
+    std::lock_guard guard(slot.lock);
+    if (!slot.held) return std::nullopt;
+    return slot.held->mark;
 }
 
 const char* prepareWatermarkFont(const MarkFont& font, bool forDrawing) {
-    if (resolveFontFamily(font.family).empty()) return "the font family is not installed";
-    if (forDrawing && !ensureGuiApplication()) return "text cannot be drawn without a Qt GUI application";
+    const std::string family = resolveFontFamily(font.family);
+    if (family.empty()) return "the font family is not installed";
+    if (!forDrawing) return nullptr;
+    if (!ensureGuiApplication()) return "text cannot be drawn without a Qt GUI application";
+    HeldFont held{font, family, fontFor(family, font)};
+    static_cast<void>(QFontMetrics(held.font).height());  // Qt loads the face now, not in the first file
+    FontSlot& slot = fontSlot();
+    std::lock_guard guard(slot.lock);
+    slot.held = std::move(held);
     return nullptr;
+}
+
+void releaseWatermarkFontSlot() {
+    FontSlot& slot = fontSlot();
+    std::lock_guard guard(slot.lock);
+    slot.held.reset();
 }
 
 }  // namespace pixalto

@@ -25,7 +25,12 @@ int fontPixelSize(int points);
 bool ensureGuiApplication();
 
 // The watermark font, or nothing when the family is not installed or no
-// QGuiApplication exists.
+// QGuiApplication exists. Each call makes a font of its own (a QFont must not
+// be shared between threads), from the held font's face when it is held.
 std::optional<QFont> watermarkFont(const MarkFont& font);
+
+// The font held between loading it for a run that draws text and releasing
+// it after the run, if any.
+std::optional<MarkFont> heldWatermarkFont();
 
 }  // namespace pixalto

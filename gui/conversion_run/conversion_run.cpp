@@ -84,7 +84,9 @@ ConversionRunOutcome startConversion(FileListContext& ctx, const std::string& ou
     prepareConversionRun(job, settings);
     if (pushRecentFolder(job.outputFolder)) refillOutputFolders(ctx);
     setStatus(ctx, languageText("General", "Converting"));
-    return runConversionDialog(ctx);
+    const ConversionRunOutcome outcome = runConversionDialog(ctx);
+    if (settings.doWatermark == 1) releaseWatermarkFont();
+    return outcome;
 }
 
 ConversionRunOutcome runConversionDialog(FileListContext& ctx) {

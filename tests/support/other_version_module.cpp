@@ -13,10 +13,11 @@ DrawnBitmap frame(FIBITMAP*, const FrameStyle&) { std::abort(); }
 DrawnBitmap text(FIBITMAP*, const TextMark&) { std::abort(); }
 DrawnBitmap picture(FIBITMAP*, const PictureMark&) { std::abort(); }
 const char* font(const MarkFont&, bool) { std::abort(); }
+void release() { std::abort(); }
 
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const DrawingLayer* pixaltoDrawingLayer() {
-    static const DrawingLayer layer{kDrawingInterfaceVersion - 1, frame, text, picture, font};
+    static const DrawingLayer layer{kDrawingInterfaceVersion - 1, frame, text, picture, font, release};
     return &layer;
 }

@@ -1,0 +1,83 @@
+#pragma once
+// A file list ready to convert: pictures queued into a temporary folder, an
+// output folder typed into the window, and a hand on the progress window
+// while it is up.
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/run_state.h"
+#include "engine/input_file_list.h"
+#include "engine/pause_gate.h"
+#include "gui/conversion_run/conversion_dialog.h"
+#include "tests/engine/pcx_samples.h"
+#include "tests/gui/file_list_fixture.h"
+#include "tests/support/process_settings.h"
+
+namespace pixalto::test {
+
+// Asks every poll while the conversion window is up, until act says it is done.
+class WhileConverting {
+public:
+    explicit WhileConverting(std::function<bool(ConversionDialog&)> act) : act_(std::move(act)) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<ConversionDialog*>(w); dialog && dialog->isVisible())
+                    if (act_(*dialog)) timer_.stop();
+        });
+        timer_.start();
+    }
+
+private:
+    std::function<bool(ConversionDialog&)> act_;
+    QTimer timer_;
+};
+
+// Records whether the worker was held at the pause gate when asked.
+class GateNotingBoxes : public RecordingMessageBoxes {
+public:
+    std::vector<bool> gateClosedWhenAsked;
+    bool ask(Question question) override {
+        gateClosedWhenAsked.push_back(pauseGateClosed());
+        return RecordingMessageBoxes::ask(question);
+    }
+};
+
+class ConversionRun : public FileListTest {
+protected:
+    void SetUp() override {
+        FileListTest::SetUp();
+        conversionSettings() = ConversionSettings{};
+        applyDefaults(conversionSettings(), false);
+        std::filesystem::create_directories(dir / "out");
+    }
+
+    void queuePictures(int count, unsigned width = 40, unsigned height = 30) {
+        for (int i = 0; i < count; ++i) {
+            const std::string p = write("in/p" + std::to_string(10 + i) + ".pcx",
+                                        encodePcx(patternPicture(width, height, 8, 3)));
+            addInputFile(p);
+        }
+    }
+    void typeOutputFolder(const std::string& folder) {
+        outputFolders->setEditable(true);
+        outputFolders->setEditText(QString::fromStdString(folder));
+    }
+    std::vector<std::string> outputNames(const std::string& folder = "out") {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir / folder))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    const SavedProcessSettings saved_;
+};
+
+}  // namespace pixalto::test
