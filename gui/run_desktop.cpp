@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "config/language_table.h"
+#include "core/run_state.h"
+#include "platform/dates.h"
 #include "config/settings_file.h"
 #include "core/format_catalogue.h"
 #include "engine/render/linked_layer.h"
@@ -15,6 +17,9 @@
 #include "gui/pictures/picture_tables.h"
 #include "gui/qt_message_boxes.h"
 #include "gui/qt_target_opener.h"
+#include "gui/main_window/start_up.h"
+#include "gui/service_windows/screenshot_mode.h"
+#include "gui/service_windows/uninstall_page.h"
 #include "services/recent_folders.h"
 
 namespace pixalto {
@@ -61,24 +66,32 @@ public:
     }
 };
 
-int runMainWindow(const DesktopRequest& request) {
+// What the windows start from: the primary screen's size (for the default
+// geometry), the settings of the file or the defaults alone, the texts and
+// the format tables.
+enum class SettingsSource { File, DefaultsOnly };
+void prepareDesktopState(SettingsSource source) {
     if (const QScreen* primary = QGuiApplication::primaryScreen())
         setPrimaryScreenSize(primary->geometry().width(), primary->geometry().height());
-    loadSettings();
+    if (source == SettingsSource::File)
+        loadSettings();
+    else
+        applyDesktopDefaults(conversionSettings(), generalSettings());
     loadLanguage();
-    ProcessPictures pictures;
     inputKinds();
     outputFormats();
+}
+
+int runMainWindow(const DesktopRequest& request) {
+    prepareDesktopState(SettingsSource::File);
+    ProcessPictures pictures;
 
     QtMessageBoxes boxes;
     QtTargetOpener opener;
     MainWindow window({boxes, opener, pictures}, screenAreas());
     QObject::connect(&window, &MainWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();
-    QTimer::singleShot(0, &window, [&window, &request] {
-        window.applyLayout();
-        window.addPaths(request.paths);  // "Open with": as a drop of them
-    });
+    QTimer::singleShot(0, &window, [&window, &request] { finishStartUp(window, request.paths, localDateValueNow()); });
 
     QApplication::exec();
 
@@ -89,6 +102,22 @@ int runMainWindow(const DesktopRequest& request) {
     saveSettings();
     if (request.releaseInstanceGuard) request.releaseInstanceGuard();
     return 0;
+}
+
+// "-U" and "-T" neither read nor write the settings file: the texts are the
+// built-in ones, and the screenshots show the desktop's defaults.
+int runUninstallWindow() {
+    loadLanguage();
+    QtTargetOpener opener;
+    return runUninstallPage(opener);
+}
+
+int runScreenshotWindow(const DesktopRequest& request) {
+    prepareDesktopState(SettingsSource::DefaultsOnly);
+    ProcessPictures pictures;
+    QtMessageBoxes boxes;
+    QtTargetOpener opener;
+    return runScreenshotMode(request.screenshotFolder, {boxes, opener, pictures}, screenAreas());
 }
 
 }  // namespace
@@ -108,8 +137,8 @@ int runDesktop(const DesktopRequest& request) {
 
     switch (request.mode) {
     case DesktopRequest::Mode::MainWindow: return runMainWindow(request);
-    case DesktopRequest::Mode::UninstallPage:
-    case DesktopRequest::Mode::Screenshots: return 0;  // their windows come with the services
+    case DesktopRequest::Mode::UninstallPage: return runUninstallWindow();
+    case DesktopRequest::Mode::Screenshots: return runScreenshotWindow(request);
     }
     return 0;
 }

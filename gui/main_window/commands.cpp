@@ -2,7 +2,6 @@
 // the popup menu and the shortcuts all end here.
 #include <QApplication>
 
-#include "config/language_table.h"
 #include "core/run_state.h"
 #include "gui/conversion_run/conversion_run.h"
 #include "gui/file_list/file_list_commands.h"
@@ -12,6 +11,9 @@
 #include "gui/main_window/command_table.h"
 #include "gui/main_window/main_window.h"
 #include "gui/preferences/preferences_dialog.h"
+#include "gui/service_windows/about_box.h"
+#include "gui/service_windows/converter_search.h"
+#include "gui/service_windows/update_windows.h"
 #include "platform/locations.h"
 
 namespace pixalto {
@@ -19,12 +21,6 @@ namespace pixalto {
 namespace {
 
 using Behaviour = void (*)(MainWindow&);
-
-// Parts of the desktop still being built say so in a plain box.
-void notYet(MainWindow& window, Command number) {
-    const CommandInfo* command = findCommand(number);
-    window.parts().boxes.showInfo(languageText("Menu", command->key), "This part of Pixalto is not finished yet.");
-}
 
 void addInput(MainWindow& window) {
     switch (askInputKind(window.parts().pictures.tables(), &window)) {
@@ -52,6 +48,18 @@ void openPreferences(MainWindow& window) {
     window.preferencesStartPage = context.preferencesStartPage;
 }
 
+// The Help menu's windows over the main window, which is disabled while they are open.
+void showAboutBox(MainWindow& window) {
+    showAbout(&window, window.parts().pictures.tables().banner, window.parts().opener);
+}
+
+void searchConverter(MainWindow& window) {
+    openConverterSearch(&window, window.parts().boxes, window.parts().opener);
+}
+
+// "Check For a New Version": without the question and without touching updateDate.
+void checkForNewVersion(MainWindow& window) { checkForUpdateInWindow(window.parts().boxes, window.parts().opener); }
+
 // Copy, Delete and Select All act only while the file list may take them.
 void onRows(MainWindow& window, void (*command)(FileListContext&)) {
     if (fileListCommandsActive(*window.fileList())) command(window.fileListContext());
@@ -78,7 +86,7 @@ const CommandBehaviour kBehaviours[] = {
          openPreferences(w);
      }},
     {CmdConvert, [](MainWindow& w) { startConversion(w.fileListContext(), conversionSettings().outputFormat); }},
-    {CmdCustomConverter, [](MainWindow& w) { notYet(w, CmdCustomConverter); }},
+    {CmdCustomConverter, searchConverter},
     {CmdPreferences,
      [](MainWindow& w) {
          w.preferencesStartPage = 0;
@@ -87,8 +95,8 @@ const CommandBehaviour kBehaviours[] = {
     {CmdManual, [](MainWindow& w) { w.parts().opener.openTarget(manualTarget()); }},
     {CmdSendFeedback, [](MainWindow& w) { w.parts().opener.openTarget(feedbackMailTarget()); }},
     {CmdVisitHomepage, [](MainWindow& w) { w.parts().opener.openTarget(homepageTarget()); }},
-    {CmdCheckForNewVersion, [](MainWindow& w) { notYet(w, CmdCheckForNewVersion); }},
-    {CmdAbout, [](MainWindow& w) { notYet(w, CmdAbout); }},
+    {CmdCheckForNewVersion, checkForNewVersion},
+    {CmdAbout, showAboutBox},
 };
 
 }  // namespace

@@ -128,19 +128,13 @@ TEST_F(MainWindowCommands, OptionsAndPreferencesOpenTheDialogOnTheirPages) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(MainWindowCommands, ConvertChecksTheListFirstAndUnbuiltCommandsSaySo) {
+TEST_F(MainWindowCommands, ConvertChecksTheListFirst) {
     MainWindow& w = window();
     w.runCommand(CmdConvert);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].icon, BoxIcon::Warning);
     EXPECT_EQ(boxes.shown[0].text, "No input file(s) found. Please, add valid file(s) and try again!");
     EXPECT_EQ(w.statusField()->text(), "Conversion stopped");
-
-    for (const int n : {CmdCustomConverter, CmdCheckForNewVersion, CmdAbout}) w.runCommand(n);
-    ASSERT_EQ(boxes.shown.size(), 4u);
-    EXPECT_EQ(boxes.shown[1].icon, BoxIcon::Information);
-    EXPECT_EQ(boxes.shown[1].title, "Find a File Converter...");
-    EXPECT_TRUE(opener.opened.empty());
 }
 
 TEST_F(MainWindowCommands, NewEmptiesTheListAndTheOutputFolderAndSaysReady) {

@@ -1,0 +1,31 @@
+#pragma once
+// "-T FOLDER": the main window filled with sample rows, photographed for the
+// maker's web pages as pixalto1.jpg and pixalto1x.jpg in the folder. The
+// settings file is neither read nor written.
+#include <string>
+#include <vector>
+
+#include "gui/main_window/main_window.h"
+
+namespace pixalto {
+
+// The window's position and inner size in the pictures.
+inline constexpr int kScreenshotWindowX = 400;
+inline constexpr int kScreenshotWindowY = 400;
+inline constexpr int kScreenshotWindowWidth = 510;
+inline constexpr int kScreenshotWindowHeight = 330;
+inline constexpr const char* kScreenshotOutputFolder = "/home/user/converted/";
+// How long the window is shown before the capture, in milliseconds.
+inline constexpr int kScreenshotWaitMillis = 500;
+
+// Builds and shows the window, fills it, waits, captures and saves. Does
+// nothing when the folder (the program folder when empty) does not exist.
+// The exit code, always 0.
+int runScreenshotMode(const std::string& folder, const DesktopParts& parts, const std::vector<Box>& screens);
+
+// Fills a shown window as the pictures show it: the sample rows with the
+// sixth one in view, the output folder entry, and the focus passed from the
+// format list over the folder list to the Convert button.
+void fillScreenshotWindow(MainWindow& window, const std::vector<std::string>& rows);
+
+}  // namespace pixalto
