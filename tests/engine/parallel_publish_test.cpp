@@ -35,6 +35,7 @@ protected:
         conversionJob().runMode = savedRunMode_;
         conversionJob().consoleRun = savedConsoleRun_;
         openPauseGate();
+        EngineTest::TearDown();
     }
 
     // Queues one large picture first and many small ones after it, so that

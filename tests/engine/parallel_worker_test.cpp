@@ -1,8 +1,17 @@
 // Conversion on several threads gives what one thread gives: the same output
 // files byte for byte, the same printed lines and counts.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <thread>
+#include <vector>
 
 #include "core/run_state.h"
 #include "engine/input_file_list.h"
@@ -17,7 +26,10 @@ namespace {
 
 class ParallelWorker : public EngineTest {
 protected:
-    void TearDown() override { ::unsetenv("PIXALTO_THREADS"); }
+    void TearDown() override {
+        ::unsetenv("PIXALTO_THREADS");
+        EngineTest::TearDown();
+    }
 
     struct Run {
         int32_t converted = 0;
@@ -89,12 +101,17 @@ TEST_F(ParallelWorker, NamesThatCountFilesStayInFileOrder) {
 }
 
 TEST_F(ParallelWorker, ThreadCountAndOrderDependence) {
+    // Without a usable PIXALTO_THREADS every processor converts.
+    const int processors = static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
     ::setenv("PIXALTO_THREADS", "3", 1);
     EXPECT_EQ(conversionThreadCount(), 3);
-    for (const char* bad : {"0", "-2", "x", ""}) {
+    for (const char* bad : {"0", "-2", "x", "", "2x"}) {
         ::setenv("PIXALTO_THREADS", bad, 1);
-        EXPECT_GE(conversionThreadCount(), 1) << bad;
+        EXPECT_EQ(conversionThreadCount(), processors) << bad;
     }
+    ::unsetenv("PIXALTO_THREADS");
+    EXPECT_EQ(conversionThreadCount(), processors);
+
     ConversionSettings s;
     EXPECT_FALSE(outputsDependOnFileOrder(s));
     s.filenameMask = "%RND%.%ext%";
@@ -104,6 +121,59 @@ TEST_F(ParallelWorker, ThreadCountAndOrderDependence) {
     EXPECT_FALSE(outputsDependOnFileOrder(s));  // no text watermark drawn
     s.doWatermark = 1;
     EXPECT_TRUE(outputsDependOnFileOrder(s));
+}
+
+// Each input is a named pipe, which holds whoever opens it until a writer
+// comes: the files under way at once are the threads the run really uses.
+TEST_F(ParallelWorker, AsManyFilesAreUnderWayAtOnceAsThreadsAreAskedFor) {
+    constexpr int kFiles = 8;
+    std::vector<std::string> pipes;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string path = writeInput("w" + std::to_string(i) + ".pcx", "accepted as a file first");
+        addInputFile(path);
+        fs::remove(path);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        pipes.push_back(path);
+    }
+    conversionJob().runMode = "DEBUG";  // the file's kind is read first, from the pipe
+    const int processors = static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
+    const struct {
+        const char* threads;
+        int underWay;
+    } cases[] = {{"3", 3}, {"1", 1}, {"20", kFiles}, {"0", std::min(processors, kFiles)}};
+    const auto started = [] {
+        std::lock_guard<std::mutex> guard(progressLock());
+        return workerProgress().progressIndex;
+    };
+    for (const auto& c : cases) {
+        ::setenv("PIXALTO_THREADS", c.threads, 1);
+        testing::internal::CaptureStdout();
+        std::thread job = startJob(runConversionWorker);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (started() < c.underWay && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // no further file starts
+        const int underWay = started();
+
+        // Writers that open and close at once let every reader go on (to an
+        // empty file) until the run ends.
+        std::atomic<bool> ended{false};
+        std::thread release([&] {
+            while (!ended) {
+                for (const std::string& p : pipes) {
+                    const int fd = ::open(p.c_str(), O_WRONLY | O_NONBLOCK);
+                    if (fd >= 0) ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+        job.join();
+        ended = true;
+        release.join();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(underWay, c.underWay) << c.threads << " threads";
+        EXPECT_EQ(workerProgress().resultCount, 0) << c.threads;
+    }
 }
 
 TEST_F(ParallelWorker, AStopBeforeTheFirstFileConvertsNothing) {

@@ -62,8 +62,13 @@ TEST(RenderCanvas, DrawingIsClippedToTheTarget) {
     EXPECT_EQ(at(target, 9, 2), qRgba(255, 0, 0, 255));
     EXPECT_EQ(at(target, 9, 3), qRgba(0, 0, 0, 255));
     EXPECT_EQ(at(target, 6, 0), qRgba(0, 0, 0, 255));
-    drawCanvas(target, filled(6, 6, qRgba(255, 0, 0, 255)), -100, 500, 255);
+    // Wholly outside, or nothing to draw: the target stays as it was.
+    const QImage before = target.copy();
+    drawCanvas(target, filled(6, 6, qRgba(0, 255, 0, 255)), -100, 500, 255);
+    drawCanvas(target, filled(6, 6, qRgba(0, 255, 0, 255)), 10, 0, 255);
+    drawCanvas(target, filled(6, 6, qRgba(0, 255, 0, 255)), 0, -6, 255);
     drawCanvas(target, QImage(), 0, 0, 255);
+    EXPECT_EQ(target, before);
 }
 
 TEST(RenderCanvas, GreyFilterKeepsAlpha) {

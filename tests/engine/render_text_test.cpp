@@ -8,6 +8,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -48,9 +49,15 @@ protected:
         localeBefore = std::setlocale(LC_ALL, nullptr);
         platformBefore = std::getenv("QT_QPA_PLATFORM") != nullptr;
         // A system locale that differs from the program's "C": Qt would adopt it.
+        const char* lcAll = std::getenv("LC_ALL");
+        const std::optional<std::string> lcAllBefore = lcAll ? std::optional<std::string>(lcAll) : std::nullopt;
         setenv("LC_ALL", "C.UTF-8", 1);
-        ASSERT_TRUE(loadWatermarkFont(textMark("x")));
-        unsetenv("LC_ALL");
+        const bool loaded = loadWatermarkFont(textMark("x"));
+        if (lcAllBefore)
+            setenv("LC_ALL", lcAllBefore->c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+        ASSERT_TRUE(loaded);
     }
     static inline std::string localeBefore;
     static inline bool platformBefore = false;

@@ -34,6 +34,7 @@ protected:
         openPauseGate();
         setConversionFailureHook(nullptr);
         ::unsetenv("PIXALTO_THREADS");
+        EngineTest::TearDown();
     }
 
     static int32_t progressIndex() {

@@ -21,6 +21,7 @@ protected:
     void TearDown() override {
         ::unsetenv("PIXALTO_THREADS");
         setConversionFailureHook(nullptr);
+        EngineTest::TearDown();
     }
 
     struct Run {

@@ -25,6 +25,7 @@ protected:
         openPauseGate();
         setFileAddedHook(nullptr);
         ::unsetenv("PIXALTO_THREADS");
+        EngineTest::TearDown();
     }
 
     static int32_t resultCount() {

@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "core/run_state.h"
 #include "engine/input_file_list.h"
@@ -27,6 +30,11 @@ protected:
         workerProgress().resultCount = 0;
         runJobAndWait(runConversionWorker);
         return workerProgress().resultCount;
+    }
+    static std::pair<std::time_t, long> modifiedAt(const std::string& path) {
+        long nanoseconds = 0;
+        const std::time_t seconds = modified(path, &nanoseconds);
+        return {seconds, nanoseconds};
     }
     static std::time_t modified(const std::string& path, long* nanoseconds = nullptr) {
         struct stat st {};
@@ -103,16 +111,27 @@ TEST_F(Worker, AFastFileCountsAsOneSecondForTheNext) {
     EXPECT_GE(workerProgress().lastFileMillis, 1000);
 }
 
-TEST_F(Worker, FirstFileSeesTheValuesOfTheReset) {
-    // The mask's counter and random number are those the file was named with.
-    addInputFile(picture("1.pcx"));
+TEST_F(Worker, NamesShowTheCounterAndRandomNumberOfTheirTurn) {
+    // The first file is named with the values the job starts with; each
+    // converted file moves the counter on and draws a new random number.
+    addInputFile(picture("a.pcx"));
+    addInputFile(picture("b.pcx"));
+    conversionSettings().filenameMask = "%n%-%rnd%-%filename%.%ext%";
     ConversionJob& job = conversionJob();
     job.fileCounter = 1;
     job.randomNumber = 4242;
-    EXPECT_EQ(run(), 1);
-    EXPECT_EQ(job.fileCounter, 2);
-    EXPECT_GE(job.randomNumber, 1);
-    EXPECT_LE(job.randomNumber, 99999);
+    EXPECT_EQ(run(), 2);
+    EXPECT_EQ(job.fileCounter, 3);
+    EXPECT_TRUE(fs::is_regular_file(outputFolder_ + "00001-04242-a.png"));
+    std::vector<std::string> second;
+    for (const auto& e : fs::directory_iterator(outputFolder_))
+        if (e.path().filename().string().starts_with("00002-")) second.push_back(e.path().filename().string());
+    ASSERT_EQ(second.size(), 1u);
+    int random = 0;
+    ASSERT_EQ(std::sscanf(second[0].c_str(), "00002-%5d-b.png", &random), 1) << second[0];
+    EXPECT_GE(random, 1);
+    EXPECT_LE(random, 99999);
+    EXPECT_EQ(std::distance(fs::directory_iterator(outputFolder_), fs::directory_iterator()), 2);
 }
 
 TEST_F(Worker, SetsTheOutputDateAsAsked) {
@@ -134,10 +153,15 @@ TEST_F(Worker, SetsTheOutputDateAsAsked) {
     EXPECT_EQ(modified(output), systemTimeFromLocalDateValue(1234567890));
     EXPECT_EQ(localDateValueFromSystem(modified(output)), 1234567890);
 
-    conversionSettings().fileTimestamp = 0;  // CURRENT
-    const std::time_t before = std::time(nullptr);
+    // CURRENT: the date the file system gives a file written at that moment.
+    // Compared with files written just before and after, not with a clock of
+    // our own, whose ticks need not match the file system's coarser ones.
+    conversionSettings().fileTimestamp = 0;
+    writeFile(dir_ / "before", "");
     ASSERT_EQ(run(), 1);
-    EXPECT_GE(modified(output), before);
+    writeFile(dir_ / "after", "");
+    EXPECT_GE(modifiedAt(output), modifiedAt((dir_ / "before").string()));
+    EXPECT_LE(modifiedAt(output), modifiedAt((dir_ / "after").string()));
 }
 
 TEST_F(Worker, AStopRequestBeforeTheFirstFileConvertsNothing) {

@@ -101,6 +101,7 @@ void withFileSizeLimit(uint64_t bytes, const std::function<void()>& action) {
 }
 
 void EngineTest::SetUp() {
+    savedJob_ = conversionJob();
     applyDefaults(conversionSettings(), true);
     resetConversionJob();
     inputFolder_ = (dir_.path() / "in").string() + "/";
@@ -112,6 +113,8 @@ void EngineTest::SetUp() {
     job.outputFolder = outputFolder_;
     chooseFormat("png");
 }
+
+void EngineTest::TearDown() { conversionJob() = savedJob_; }
 
 void EngineTest::chooseFormat(const std::string& extension, int bitDepth) {
     ConversionJob& job = conversionJob();

@@ -44,6 +44,9 @@ void withFileSizeLimit(uint64_t bytes, const std::function<void()>& action);
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
+    // Gives the process's run state back as the test found it (debug mode and
+    // the other fields a test may change).
+    void TearDown() override;
     // Points the job at an output format with automatic depth and its save flags.
     void chooseFormat(const std::string& extension, int bitDepth = 0);
     // Writes a PCX file below the input folder and returns its path.
@@ -52,6 +55,7 @@ protected:
     bool convert(const std::string& inputPath);
 
     TempDir dir_;
+    ConversionJob savedJob_;
     std::string inputFolder_;
     std::string outputFolder_;
 };
