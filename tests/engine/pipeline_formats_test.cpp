@@ -2,6 +2,10 @@
 // that is not ours.
 #include <FreeImage.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -124,6 +128,90 @@ TEST_F(EngineTest, SharedPicturesComeOutAsTheirReferenceDecodings) {
         ++compared;
     }
     EXPECT_GT(compared, 0);
+}
+
+}  // namespace
+}  // namespace pixalto::test
+
+namespace pixalto::test {
+namespace {
+
+// A picture of smooth colour gradients, as photographs hold: lossy and
+// reduced formats must keep it within their own tolerance.
+PcxPicture smoothPicture(unsigned width, unsigned height) {
+    PcxPicture p = pictureOfDepth(24, width, height);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x) {
+            const uint32_t r = 20 + x * 200 / width, g = 230 - y * 180 / height, b = 40 + (x + y) * 150 / (width + height);
+            p.pixels[y * width + x] = 0xFF000000u | r << 16 | g << 8 | b;
+        }
+    return p;
+}
+
+struct Difference {
+    double mean = 256;  // average over every channel of every pixel
+    int largest = 256;
+};
+
+Difference differenceOf(const std::string& got, const std::string& want) {
+    if (got.size() != want.size() || got.empty()) return {};
+    Difference d{0, 0};
+    long total = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        const int step = std::abs(static_cast<uint8_t>(got[i]) - static_cast<uint8_t>(want[i]));
+        total += step;
+        d.largest = std::max(d.largest, step);
+    }
+    d.mean = static_cast<double>(total) / static_cast<double>(got.size());
+    return d;
+}
+
+// The grey level of each pixel (Rec. 709 weights), three times, as a grey
+// picture decodes into RGB.
+std::string greyOf(const std::string& rgb) {
+    std::string grey;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        const double level = 0.2126 * static_cast<uint8_t>(rgb[i]) + 0.7152 * static_cast<uint8_t>(rgb[i + 1]) +
+                             0.0722 * static_cast<uint8_t>(rgb[i + 2]);
+        grey.append(3, static_cast<char>(static_cast<int>(std::lround(level))));
+    }
+    return grey;
+}
+
+TEST_F(EngineTest, LossyAndReducedOutputsKeepThePictureWithinTheirTolerance) {
+    const struct {
+        const char* extension;
+        double mean;   // largest average difference, in 8-bit levels
+        int largest;   // largest difference of one sample
+    } formats[] = {
+        {"dds", 4, 20},    // 16-bit end colours of each 4 x 4 block
+        {"exr", 0.6, 2},   // half floats
+        {"hdr", 2, 12},    // one exponent shared by the three channels
+        {"j2k", 1, 6},
+        {"jp2", 1, 8},
+        {"jng", 2.5, 12},  // colour subsampled
+        {"jpg", 1.5, 8},   // quality 95
+        {"pgm", 0.6, 1},   // grey levels
+    };
+    const std::string input = writeInput("smooth.pcx", encodePcx(smoothPicture(64, 40)));
+    const std::string source = netpbmPcxRgb(input);
+    ASSERT_EQ(source.size(), 64u * 40 * 3);
+    for (const auto& f : formats) {
+        const std::string ext = f.extension;
+        SCOPED_TRACE(ext);
+        chooseFormat(ext);
+        ASSERT_TRUE(convert(input));
+        const std::string output = conversionJob().outputPath;
+        // EXR and HDR hold linear light; ImageMagick gives it back as sRGB levels.
+        const bool linear = ext == "exr" || ext == "hdr";
+        const std::string decoded =
+            linear ? commandOutput("convert " + quoted(output) + " -colorspace sRGB -depth 8 rgb:-")
+                   : imageMagickRgb(output);
+        ASSERT_FALSE(decoded.empty()) << "no decoding of " << output;
+        const Difference d = differenceOf(decoded, ext == "pgm" ? greyOf(source) : source);
+        EXPECT_LE(d.mean, f.mean);
+        EXPECT_LE(d.largest, f.largest);
+    }
 }
 
 }  // namespace
