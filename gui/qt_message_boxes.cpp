@@ -1,6 +1,7 @@
 #include "gui/qt_message_boxes.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 
 #include "config/language_table.h"
@@ -28,13 +29,21 @@ QString boxText(const std::string& text) {
 
 QMessageBox::StandardButton showBox(BoxIcon icon, const std::string& title, const std::string& text,
                                     QMessageBox::StandardButtons buttons) {
-    QMessageBox box(qtIcon(icon), boxText(title), boxText(text), buttons, QApplication::activeWindow());
+    QMessageBox box(qtIcon(icon), boxText(title), boxText(text), buttons,
+                    messageBoxOwner(QApplication::activeWindow()));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 }  // namespace
+
+QWidget* messageBoxOwner(QWidget* activeWindow) {
+    if (activeWindow != nullptr) return activeWindow;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && qobject_cast<QMainWindow*>(top) != nullptr) return top;
+    return nullptr;
+}
 
 void QtMessageBoxes::showWarning(const std::string& text) {
     showBox(BoxIcon::Warning, languageText("Msg", "Warning"), text, QMessageBox::Ok);

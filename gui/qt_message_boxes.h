@@ -3,7 +3,14 @@
 // one icon, the title and text from the language table, OK or Yes and No.
 #include "config/message_boxes.h"
 
+class QWidget;
+
 namespace pixalto {
+
+// The window a box belongs to: the active window, or, while none is active
+// (just after start-up, before the window manager has activated the main
+// window), the shown main window; null when there is neither.
+QWidget* messageBoxOwner(QWidget* activeWindow);
 
 class QtMessageBoxes : public MessageBoxes {
 public:

@@ -12,6 +12,7 @@
 #include "gui/file_list/file_list_model.h"
 #include "gui/main_window/command_table.h"
 #include "gui/main_window/start_up.h"
+#include "gui/qt_message_boxes.h"
 #include "gui/service_windows/about_box.h"
 #include "gui/service_windows/converter_search.h"
 #include "gui/service_windows/link_label.h"
@@ -158,6 +159,18 @@ TEST_F(StartUp, TheScheduledCheckAsksWhenDueAndTheOpenWithFilesAreAdded) {
         EXPECT_EQ(generalSettings().updateDate, c.asked ? kNow : kNow - c.daysAgo * kDay) << c.daysAgo;
         EXPECT_GT(w.fileList()->width(), 0) << "the layout rule has run";
     }
+}
+
+// The start-up question comes before the window manager has activated the
+// main window; it still belongs to (and is centred on) the main window.
+TEST_F(StartUp, ABoxWithoutAnActiveWindowBelongsToTheShownMainWindow) {
+    QWidget other;
+    EXPECT_EQ(messageBoxOwner(&other), &other);
+    MainWindow& w = window();
+    EXPECT_EQ(messageBoxOwner(nullptr), nullptr) << "a hidden main window owns nothing";
+    w.show();
+    EXPECT_EQ(messageBoxOwner(nullptr), &w);
+    EXPECT_EQ(messageBoxOwner(&other), &other);
 }
 
 }  // namespace
