@@ -1,7 +1,8 @@
 // The desktop as a user meets it, on an X server of its own (Xvfb with the
 // openbox window manager): the window opens centred at its default size, a
 // resize below the minimum is refused, Alt+X closes it and the settings file
-// keeps its geometry. Skipped when Xvfb, openbox or xdotool is missing.
+// keeps its geometry; "-U" and "-T" with their windows. Skipped when Xvfb,
+// openbox or xdotool is missing.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,14 +11,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QImage>
+
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <map>
 #include <thread>
 
+#include "tests/services/local_http_server.h"
 #include "tests/support/test_support.h"
 
 extern char** environ;
@@ -125,9 +132,11 @@ protected:
     }
 
     // Starts pixalto on the display; the answer comes when it ends.
-    std::future<test::RunResult> startPixalto(std::vector<std::string> args = {}) {
+    std::future<test::RunResult> startPixalto(std::vector<std::string> args = {},
+                                              std::map<std::string, std::string> extraEnv = {}) {
         test::RunOptions opts;
         opts.env = {{"DISPLAY", display_}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_CONFIG_HOME", (dir_ / "config").string()}};
+        opts.env.merge(extraEnv);
         opts.timeoutSeconds = 60;
         fs::create_directories(dir_ / "config");
         return std::async(std::launch::async, [args, opts] { return test::runPixalto(args, opts); });
@@ -175,6 +184,108 @@ TEST_F(DesktopOnXvfb, OpensCentredRefusesToShrinkBelowTheMinimumAndKeepsItsGeome
     EXPECT_EQ(innerSize(display_, again), "640x480");
     run(display_, "xdotool windowactivate --sync " + again + " key alt+x");
     EXPECT_EQ(second.get().exitCode, 0);
+}
+
+// The system's handler for web pages is replaced by a script that notes
+// what it was asked to open.
+class HandlerOnXvfb : public DesktopOnXvfb {
+protected:
+    void SetUp() override {
+        DesktopOnXvfb::SetUp();
+        if (IsSkipped()) return;
+        fs::create_directories(dir_ / "bin");
+        const fs::path handler = dir_ / "bin" / "xdg-open";
+        test::writeFile(handler, "#!/bin/sh\necho \"$1\" >> '" + opened().string() + "'\n");
+        fs::permissions(handler, fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        handlerPath_ = (dir_ / "bin").string() + ":" + (path ? path : "/usr/bin:/bin");
+    }
+    std::future<test::RunResult> startWithHandler(std::vector<std::string> args) {
+        return startPixalto(std::move(args), {{"PATH", handlerPath_}});
+    }
+    fs::path opened() const { return dir_ / "opened.txt"; }
+    // What the handler was asked to open, once it has had the time to say so.
+    std::string openedTargets(bool expectSome) {
+        for (int i = 0; i < 100 && expectSome && !fs::exists(opened()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return fs::exists(opened()) ? test::readFile(opened()) : "";
+    }
+    std::string findPage() {
+        const std::string found = run(display_, "timeout 30 xdotool search --sync --name '^Uninstall$'");
+        return found.substr(0, found.find('\n'));
+    }
+    std::string handlerPath_;
+};
+
+// "-U": Next opens the uninstall page while the box is ticked; unticked
+// (Space on the box, which has the focus) it ends without opening anything.
+TEST_F(HandlerOnXvfb, TheUninstallPageOpensItsWebPageOnlyWhenTicked) {
+    struct Case {
+        const char* keys;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"Return", "https://www.corvane.example/uninstall/pixalto/\n"},
+        {"space Return", ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove(opened());
+        auto page = startWithHandler({"-U"});
+        const std::string window = findPage();
+        ASSERT_FALSE(window.empty()) << "no uninstall page appeared";
+        EXPECT_EQ(innerSize(display_, window), "300x100");
+        run(display_, "xdotool windowactivate --sync " + window + " key " + c.keys);
+        const test::RunResult r = page.get();
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        if (*c.opened == '\0') std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_EQ(openedTargets(*c.opened != '\0'), c.opened) << c.keys;
+    }
+    EXPECT_FALSE(fs::exists(settingsFile())) << "the page reads and writes no settings";
+}
+
+// Start-up with the scheduled check due: the question, Yes, the server's 291,
+// the new-version question, Yes opens the homepage; the date of the check is
+// saved with the settings.
+TEST_F(HandlerOnXvfb, TheDueUpdateCheckAsksAndOpensTheHomepageForANewVersion) {
+    test::LocalHttpServer server(test::ServerManner::Answer, "HTTP/1.0 200 OK\r\n\r\n291");
+    fs::create_directories(settingsFile().parent_path());
+    test::writeFile(settingsFile(), "[General]\r\nUpdate Range=1\r\nUpdate Date=1\r\n");
+    auto desktop = startPixalto({}, {{"PATH", handlerPath_}, {"PIXALTO_UPDATE_URL", server.url()}});
+    const std::string window = findWindow();
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+    for (const char* title : {"Check for Updates", "New Update"}) {
+        const std::string found = run(display_, std::string("timeout 30 xdotool search --sync --name '^") + title + "$'");
+        const std::string box = found.substr(0, found.find('\n'));
+        ASSERT_FALSE(box.empty()) << "no box " << title;
+        run(display_, "xdotool windowactivate --sync " + box + " key Return");  // Yes
+    }
+    EXPECT_EQ(openedTargets(true), "https://www.corvane.example/pixalto/\n");
+    EXPECT_TRUE(server.request().starts_with("GET /files/pixalto.dat HTTP/1.0\r\n")) << server.request();
+    run(display_, "xdotool windowactivate --sync " + window + " key alt+x");
+    EXPECT_EQ(desktop.get().exitCode, 0);
+    const std::string saved = test::readFile(settingsFile());
+    const size_t at = saved.find("Update Date = ");
+    ASSERT_NE(at, std::string::npos) << saved;
+    const long long date = std::atoll(saved.c_str() + at + 14);
+    EXPECT_NEAR(static_cast<double>(date), static_cast<double>(std::time(nullptr)), 86400.0)
+        << "the date of the check is now, in local time";
+}
+
+// "-T" under a window manager: the pictures show the window with its frame.
+TEST_F(HandlerOnXvfb, TheScreenshotsShowTheFramedWindow) {
+    const fs::path shots = dir_ / "shots";
+    fs::create_directories(shots);
+    const test::RunResult r = startWithHandler({"-T", shots.string()}).get();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const QImage full(QString::fromStdString((shots / "pixalto1.jpg").string()));
+    const QImage small(QString::fromStdString((shots / "pixalto1x.jpg").string()));
+    ASSERT_FALSE(full.isNull());
+    EXPECT_GT(full.width(), 510);   // the inner 510 x 330 and the frame around it
+    EXPECT_GT(full.height(), 330);
+    EXPECT_EQ(small.width(), 180);
+    EXPECT_EQ(small.height(), std::lround(full.height() * 180.0 / full.width()));
+    EXPECT_FALSE(fs::exists(settingsFile()));
+    EXPECT_FALSE(fs::exists(opened()));
 }
 
 }  // namespace
