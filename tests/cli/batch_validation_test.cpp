@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <FreeImage.h>
 
 #include "cli/batch_run.h"
+#include "cli/setting_options.h"
 #include "core/format_catalogue.h"
 #include "engine/bitmap.h"
 #include "tests/support/test_support.h"
@@ -169,33 +171,23 @@ TEST_F(BatchValidation, ConversionTypeIsMatchedExactlyAndDefaultsToTheFirstForma
     EXPECT_EQ(job.runInputFormat, "pcx");
 }
 
-// The bit-depth field of each format in list order, for the table-wide checks.
-int32_t& bppField(ConversionSettings& s, const std::string& ext) {
-    static const std::pair<const char*, int32_t ConversionSettings::*> fields[] = {
-        {"bmp", &ConversionSettings::bmpBpp},   {"dds", &ConversionSettings::ddsBpp},
-        {"exr", &ConversionSettings::exrBpp},   {"gif", &ConversionSettings::gifBpp},
-        {"hdr", &ConversionSettings::hdrBpp},   {"ico", &ConversionSettings::icoBpp},
-        {"j2k", &ConversionSettings::j2kBpp},   {"jng", &ConversionSettings::jngBpp},
-        {"jp2", &ConversionSettings::jp2Bpp},   {"jpg", &ConversionSettings::jpgBpp},
-        {"jxr", &ConversionSettings::jxrBpp},   {"pbm", &ConversionSettings::pbmBpp},
-        {"pcx", &ConversionSettings::pcxBpp},   {"pfm", &ConversionSettings::pfmBpp},
-        {"pgm", &ConversionSettings::pgmBpp},   {"png", &ConversionSettings::pngBpp},
-        {"ppm", &ConversionSettings::ppmBpp},   {"psd", &ConversionSettings::psdBpp},
-        {"tga", &ConversionSettings::tgaBpp},   {"tiff", &ConversionSettings::tiffBpp},
-        {"wbmp", &ConversionSettings::wbmpBpp}, {"webp", &ConversionSettings::webpBpp},
-        {"xpm", &ConversionSettings::xpmBpp}};
-    for (const auto& [name, field] : fields)
-        if (ext == name) return s.*field;
-    ADD_FAILURE() << "no bit-depth field for " << ext;
-    static int32_t none = 0;
-    return none;
+// Sets a format's bit depth as a user does: with its "--<ext>-bpp" option.
+void setBitDepth(ConversionSettings& s, const std::string& ext, int depth) {
+    std::string name = "--" + ext + "-bpp";
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+    const SettingOption* option = findSettingOption(name);
+    if (!option) {
+        ADD_FAILURE() << "no option " << name;
+        return;
+    }
+    storeSettingValue(*option, std::to_string(depth), s);
 }
 
 TEST_F(BatchValidation, EveryFormatChecksOnlyItsOwnBitDepth) {
     for (const std::string& ext : outputExtensions()) {
         // An invalid depth for every format but the chosen one never matters.
         SetUp();
-        for (const std::string& other : outputExtensions()) bppField(settings, other) = 7;
+        for (const std::string& other : outputExtensions()) setBitDepth(settings, other, 7);
         job.outputExtension = ext;
         EXPECT_EQ(errorOf(), "Error: Invalid " + ext + "-bpp value");
         // Each allowed depth and 0 pass.
@@ -204,7 +196,8 @@ TEST_F(BatchValidation, EveryFormatChecksOnlyItsOwnBitDepth) {
         for (int depth : depths) {
             SetUp();
             job.outputExtension = ext;
-            bppField(settings, ext) = depth;
+            for (const std::string& other : outputExtensions()) setBitDepth(settings, other, 7);
+            setBitDepth(settings, ext, depth);
             EXPECT_EQ(errorOf(), "") << ext << " " << depth;
         }
     }

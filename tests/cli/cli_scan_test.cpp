@@ -8,6 +8,11 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <cctype>
+#include <vector>
+#include <type_traits>
+#include <string>
+#include <sstream>
 
 #include "cli/command_line.h"
 #include "cli/setting_options.h"
@@ -223,33 +228,121 @@ TEST(ScanTest, OptionsSetTheirFieldsAndSwitchTheirGroupsOn) {
     }
 }
 
-// Every setting option of the design, by name: a misspelt or missing row
-// would silently turn an option into an ignored word.
-TEST(SettingOptionTableTest, HoldsEveryOptionOnceWithItsOwnField) {
-    const char* names[] = {
-        "--DDS-LOAD-AS", "--GIF-FRAME-LOADING", "--ICO-FRAME-LOADING", "--TIFF-FRAME-LOADING",
-        "--PSD-COLOR-MODE", "--RAW-LOAD-AS", "--RAW-HEADER-SIZE", "--RAW-WIDTH", "--RAW-HEIGHT",
-        "--RAW-TONE-MAPPING", "--BMP-BPP", "--DDS-BPP", "--EXR-BPP", "--GIF-BPP", "--HDR-BPP", "--ICO-BPP",
-        "--J2K-BPP", "--JNG-BPP", "--JP2-BPP", "--JPG-BPP", "--JXR-BPP", "--PBM-BPP", "--PCX-BPP", "--PFM-BPP",
-        "--PGM-BPP", "--PNG-BPP", "--PPM-BPP", "--PSD-BPP", "--TGA-BPP", "--TIFF-BPP", "--WBMP-BPP",
-        "--WEBP-BPP", "--XPM-BPP", "--BMP-COMPRESSION", "--BMP-COLOR-TABLE", "--EXR-COMPRESSION",
-        "--JPG-QUALITY", "--JPG-CHROMA", "--JPG-SAVE-AS", "--PNG-COMPRESSION", "--PNG-INTERLACED",
-        "--TGA-COMPRESSION", "--TIFF-COMPRESSION", "--TIFF-COLOR-MODE", "--WEBP-QUALITY", "--ROTATION-TYPE",
-        "--ROTATION", "--ROTATION-BACK-COLOR", "--WIDTH", "--WIDTH-UNIT", "--HEIGHT", "--HEIGHT-UNIT",
-        "--KEEP-ASPECT-RATIO", "--RESIZE-TYPE", "--RESIZE-ALGORITHM", "--FLIP-HORIZONTAL", "--FLIP-VERTICAL",
-        "--BRIGHTNESS", "--CONTRAST", "--GAMMA", "--INVERT", "--GREYSCALE", "--THRESHOLD", "--DITHER",
-        "--FR-SOLID-LEFT", "--FR-SOLID-RIGHT", "--FR-SOLID-TOP", "--FR-SOLID-BOTTOM", "--FR-SOLID-LEFT-COLOR",
-        "--FR-SOLID-RIGHT-COLOR", "--FR-SOLID-TOP-COLOR", "--FR-SOLID-BOTTOM-COLOR", "--FR-SOLID-OPACITY",
-        "--WM-TEXT", "--WM-FONT", "--WM-FONT-SIZE", "--WM-FONT-LEADING", "--WM-FONT-COLOR", "--WM-FONT-STYLE",
-        "--WM-FONT-EFFECT", "--WM-TEXT-ANTIALIASING", "--WM-TEXT-ALIGNMENT", "--WM-TEXT-PADDING",
-        "--WM-TEXT-OPACITY", "--WM-BACK-COLOR", "--WM-BACK-OPACITY", "--WM-TEXT-BOUNDARY", "--WM-TEXT-POSITION",
-        "--WM-TEXT-X-OFFSET", "--WM-TEXT-Y-OFFSET", "--WM-TEXT-ROTATION", "--WM-TEXT-SIZE", "--WM-IMAGE",
-        "--WM-IMAGE-GREYSCALE", "--WM-IMAGE-OPACITY", "--WM-IMAGE-BOUNDARY", "--WM-IMAGE-POSITION",
-        "--WM-IMAGE-X-OFFSET", "--WM-IMAGE-Y-OFFSET", "--WM-IMAGE-ROTATION", "--WM-IMAGE-SIZE",
-        "--FILENAME-MASK", "--FILE-TIMESTAMP", "--FILE-TIMESTAMP-CUSTOM", "--NO-SUBFOLDERS",
-    };
-    EXPECT_EQ(settingOptions().size(), std::size(names));
-    for (const char* name : names) EXPECT_NE(findSettingOption(name), nullptr) << name;
+// A setting option as the user guide (README.md) lists it.
+struct DocumentedOption {
+    std::string name;                   // upper case, with the leading "--"
+    std::string kind;                   // keyword, number, decimal, text or switch
+    std::vector<std::string> keywords;  // keyword kind: the words in their documented order
+};
+
+std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The keywords of a table cell: "A, B (note), C; remark" gives A, B, C.
+std::vector<std::string> keywordsOf(const std::string& cell) {
+    std::vector<std::string> words;
+    std::istringstream items(cell.substr(0, cell.find(';')));
+    for (std::string item; std::getline(items, item, ',');) {
+        std::istringstream word(item);
+        std::string first;
+        if (word >> first) words.push_back(first);
+    }
+    return words;
+}
+
+// Every setting option of the guide's tables from its input options on, and
+// the bit-depth options named in its text.
+std::vector<DocumentedOption> documentedSettingOptions() {
+    std::istringstream guide(test::readFile(std::string(PIXALTO_SOURCE_DIR) + "/README.md"));
+    std::vector<DocumentedOption> options;
+    bool inSettings = false;
+    for (std::string line; std::getline(guide, line);) {
+        if (line == "### Input options") inSettings = true;
+        if (!inSettings) continue;
+        if (line.rfind("| `--", 0) != 0) {
+            // Bit depths are listed in the text: `--bmp-bpp`, `--dds-bpp`, ...
+            for (size_t at = line.find("`--"); at != std::string::npos; at = line.find("`--", at + 1)) {
+                const size_t end = line.find('`', at + 1);
+                const std::string name = line.substr(at + 1, end - at - 1);
+                if (name.size() > 4 && name.substr(name.size() - 4) == "-bpp") options.push_back({upper(name), "number", {}});
+            }
+            continue;
+        }
+        std::vector<std::string> cells;
+        std::istringstream row(line.substr(1));
+        for (std::string cell; std::getline(row, cell, '|');) {
+            const size_t first = cell.find_first_not_of(' '), last = cell.find_last_not_of(' ');
+            cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
+        }
+        if (cells.size() < 4) continue;
+        std::vector<std::string> keywords = keywordsOf(cells[3]);
+        if (cells[3] == "as above") keywords = options.back().keywords;
+        if (cells[3] == "as for the text")
+            for (const DocumentedOption& o : options)
+                if (o.name == "--WM-TEXT-POSITION") keywords = o.keywords;
+        for (size_t at = cells[0].find("`--"); at != std::string::npos; at = cells[0].find("`--", at + 1)) {
+            const size_t end = cells[0].find('`', at + 1);
+            options.push_back({upper(cells[0].substr(at + 1, end - at - 1)), cells[1], keywords});
+        }
+    }
+    return options;
+}
+
+// The value the option's field holds, as text.
+std::string fieldText(const ConversionSettings& settings, const SettingOption& option) {
+    return std::visit(
+        [&](auto member) -> std::string {
+            const auto& value = settings.*member;
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>)
+                return value;
+            else if constexpr (std::is_floating_point_v<std::decay_t<decltype(value)>>)
+                return std::to_string(value);
+            else
+                return std::to_string(static_cast<int>(value));
+        },
+        option.field);
+}
+
+// Every option the guide lists is known and stores a value of its documented
+// kind (a keyword as its place in the documented list); there is no option
+// that the guide leaves out, so a misspelt or missing row is found.
+TEST(SettingOptionTableTest, EveryDocumentedOptionStoresItsValueAndNoOtherExists) {
+    const std::vector<DocumentedOption> documented = documentedSettingOptions();
+    ASSERT_GT(documented.size(), 50u) << "the guide's option tables were not found";
+    std::set<std::string> names;
+    for (const DocumentedOption& d : documented) {
+        SCOPED_TRACE(d.name);
+        EXPECT_TRUE(names.insert(d.name).second) << "listed twice";
+        const SettingOption* option = findSettingOption(d.name);
+        ASSERT_NE(option, nullptr);
+        std::string given, stored;
+        if (d.kind == "keyword") {
+            ASSERT_FALSE(d.keywords.empty());
+            given = d.keywords.back();
+            stored = std::to_string(d.keywords.size() - 1);
+        } else if (d.kind == "number") {
+            given = stored = "7";
+        } else if (d.kind == "decimal") {
+            given = "2.5";
+            stored = std::to_string(2.5f);
+        } else if (d.kind == "text") {
+            given = stored = "1A2B3C";
+        } else {
+            ASSERT_EQ(d.kind, "switch");
+        }
+        const std::string param = given.empty() ? d.name : d.name + "=" + given;
+        const Scanned defaults = scanOf({"-i", "a.pcx"});
+        const Scanned s = scanOf({"-i", "a.pcx", param});
+        EXPECT_EQ(s.scan.errorText, "");
+        if (given.empty())
+            EXPECT_NE(fieldText(s.settings, *option), fieldText(defaults.settings, *option)) << "the switch changes nothing";
+        else
+            EXPECT_EQ(fieldText(s.settings, *option), stored);
+    }
+    for (const SettingOption& option : settingOptions())
+        EXPECT_TRUE(names.count(std::string(option.name))) << option.name << " is not in the guide";
 
     // No two rows write the same field.
     ConversionSettings probe;

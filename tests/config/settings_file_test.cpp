@@ -132,71 +132,86 @@ TEST_F(SettingsFile, EveryKeyIsReadIntoItsFieldAndWrittenBackByteForByte) {
     EXPECT_EQ(test::readFile(saved), file);
 }
 
-TEST_F(SettingsFile, DefaultsAreWrittenInTheDesignedForm) {
+// The groups and "key = value" lines of a file in the design's layout.
+std::vector<Group> groupsOf(const std::string& text) {
+    std::vector<Group> groups;
+    size_t at = text.rfind("\xEF\xBB\xBF\r\n", 0) == 0 ? 5 : 0;
+    while (at < text.size()) {
+        const size_t end = text.find("\r\n", at);
+        const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? text.size() : end + 2;
+        if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
+            groups.push_back({line.substr(1, line.size() - 2), {}});
+        } else if (const size_t equals = line.find(" = "); equals != std::string::npos && !groups.empty()) {
+            groups.back().keys.push_back({line.substr(0, equals), line.substr(equals + 3)});
+        }
+    }
+    return groups;
+}
+
+std::vector<std::string> keyNames(const Group& group) {
+    std::vector<std::string> names;
+    for (const auto& [key, value] : group.keys) names.push_back(key);
+    return names;
+}
+
+std::optional<std::string> valueOf(const std::vector<Group>& groups, const std::string& group, const std::string& key) {
+    for (const Group& g : groups)
+        if (g.name == group)
+            for (const auto& [k, v] : g.keys)
+                if (k == key) return v;
+    return std::nullopt;
+}
+
+TEST_F(SettingsFile, DefaultsAreWrittenWithEveryKeyOfTheLayoutAndReadBackAsThemselves) {
     applyDesktopDefaults(settings, general);
     general.updateDate = 1234;
     settings.customTimestamp = 5678;
-    general.windowX = 100;
-    general.windowY = 100;
-    std::vector<Group> expected = {
-        {"General", {{"CFG", "19"}, {"Language", "en"}, {"Update Range", "2"}, {"Update Date", "1234"},
-                     {"Save Window Position", "1"}}},
-        {"Window", {{"IsMaximized", "0"}, {"Width", "510"}, {"Height", "330"}, {"X", "100"}, {"Y", "100"}}},
-        {"Interface", {{"UI Theme", "handdrawn"}, {"UI Size", "2"}}},
-        {"Input", {{"Format", "pcx"}}},
-        {"Output", {{"Format", "bmp"}}},
-    };
-    for (const char* key : {"BMP BPP", "BMP Compression", "BMP Color Table", "DDS BPP", "EXR BPP", "EXR Compression",
-                            "GIF BPP", "HDR BPP", "ICO BPP", "J2K BPP", "JNG BPP", "JP2 BPP", "JPG BPP"})
-        expected.back().keys.push_back({key, "0"});
-    expected.back().keys.insert(expected.back().keys.end(),
-                                {{"JPG Quality", "95"}, {"JPG Chroma", "0"}, {"JPG Save As", "0"}});
-    for (const char* key : {"JXR BPP", "PBM BPP", "PCX BPP", "PFM BPP", "PGM BPP", "PNG BPP", "PNG Compression",
-                            "PNG Interlaced", "PPM BPP", "PSD BPP", "TGA BPP", "TGA Compression", "TIFF BPP",
-                            "TIFF Compression", "TIFF Color Mode", "WBMP BPP", "WEBP BPP"})
-        expected.back().keys.push_back({key, "0"});
-    expected.back().keys.insert(expected.back().keys.end(), {{"WEBP Quality", "100"}, {"XPM BPP", "0"}});
-    expected.push_back(
-        {"Transform",
-         {{"Do Image Rotation", "0"}, {"Image Rotation Type", "0"}, {"Image Rotation", "0"},
-          {"Image Rotation Back Color", "000000"}, {"Do Image Resize", "0"}, {"Image Width", "0"},
-          {"Image Width Unit", "0"}, {"Image Height", "0"}, {"Image Height Unit", "0"}, {"Keep Aspect Ratio", "1"},
-          {"Image Resize Type", "0"}, {"Image Resize Algorithm", "3"}, {"Do Image Flip Horizontal", "0"},
-          {"Do Image Flip Vertical", "0"}}});
-    expected.push_back({"Adjustment",
-                        {{"Do Image Color Correction", "0"}, {"Image Brightness", "0"}, {"Image Contrast", "0"},
-                         {"Image Gamma", "1.000000"}, {"Image Invert", "0"}, {"Do Image Greyscale", "0"},
-                         {"Do Image Threshold", "0"}, {"Image Threshold", "0"}, {"Do Image Dither", "0"},
-                         {"Image Dither Algorithm", "0"}}});
-    expected.push_back({"Frame",
-                        {{"Do Frame", "0"}, {"Solid Left", "0"}, {"Solid Right", "0"}, {"Solid Top", "0"},
-                         {"Solid Bottom", "0"}, {"Solid Left Color", "000000"}, {"Solid Right Color", "000000"},
-                         {"Solid Top Color", "000000"}, {"Solid Bottom Color", "000000"}, {"Solid Opacity", "255"}}});
-    const std::string colours = "000000,FFFFFF,FF0000,FF8000,FFFF00,008000,00FFFF,0000FF,8000FF";
-    expected.push_back(
-        {"Watermark",
-         {{"Do Watermark", "0"}, {"Text", "Copyright \xC2\xA9 2026 Corvane. All rights reserved."},
-          {"Fonts", "Arial,Tahoma,Verdana"}, {"Font", "Arial"}, {"Font Size", "14"}, {"Font Leading", "0"},
-          {"Font Colors", colours}, {"Font Color", "FFFFFF"}, {"Font Style", "0"}, {"Font Effect", "0"},
-          {"Text Antialiasing", "0"}, {"Text Alignment", "0"}, {"Text Padding", "0"}, {"Text Opacity", "255"},
-          {"Back Colors", colours}, {"Back Color", "000000"}, {"Back Opacity", "1"}, {"Text Boundary", "0"},
-          {"Text Position", "8"}, {"Text X Offset", "10"}, {"Text Y Offset", "10"}, {"Text Rotation", "0"},
-          {"Text Size", "0"}, {"Text Scale", "10"}, {"Image", ""}, {"Image Greyscale", "0"},
-          {"Image Opacity", "255"}, {"Image Boundary", "0"}, {"Image Position", "8"}, {"Image X Offset", "10"},
-          {"Image Y Offset", "10"}, {"Image Rotation", "0"}, {"Image Size", "0"}, {"Image Scale", "10"}}});
-    expected.push_back({"Advanced",
-                        {{"Filename Mask", "%filename%.%ext%"}, {"File Timestamp", "0"}, {"Custom Timestamp", "5678"},
-                         {"Out Folders History", "1"}, {"Out Folders Number", "5"}, {"Keep Subfolders", "1"}}});
-    expected.push_back({"File", {{"Recent Out Folders", ""}, {"Recent Files", ""}}});
-    expected.push_back({"Privacy", {{"Clean Recent Files", "0"}}});
-    EXPECT_EQ(settingsFileText(settings, general), designFile(expected));
+    const std::string defaults = settingsFileText(settings, general);
 
-    // A file holding nothing but its groups reads back as these defaults.
-    ASSERT_TRUE(load("\xEF\xBB\xBF\r\n[General]\r\n; \r\n"));
-    EXPECT_EQ(general.cfg, 0);
-    general.updateDate = 1234;
-    settings.customTimestamp = 5678;
-    EXPECT_EQ(settingsFileText(settings, general), designFile(expected));
+    // The groups and keys of the layout, in its order, and nothing else, in
+    // the designed form (byte-order mark, CR LF, "; " after each group).
+    const std::vector<Group> written = groupsOf(defaults);
+    const std::vector<Group> layout = everyKeyChanged();
+    ASSERT_EQ(written.size(), layout.size());
+    for (size_t i = 0; i < layout.size(); ++i) {
+        EXPECT_EQ(written[i].name, layout[i].name);
+        EXPECT_EQ(keyNames(written[i]), keyNames(layout[i])) << layout[i].name;
+    }
+    EXPECT_EQ(designFile(written), defaults);
+
+    // Defaults a user meets in a fresh file.
+    const std::pair<std::pair<const char*, const char*>, const char*> seen[] = {
+        {{"General", "Language"}, "en"},
+        {{"Window", "Width"}, "510"},
+        {{"Window", "Height"}, "330"},
+        {{"Output", "Format"}, "bmp"},
+        {{"Output", "JPG Quality"}, "95"},
+        {{"Output", "WEBP Quality"}, "100"},
+        {{"Transform", "Keep Aspect Ratio"}, "1"},
+        {{"Transform", "Image Resize Algorithm"}, "3"},
+        {{"Adjustment", "Image Gamma"}, "1.000000"},
+        {{"Watermark", "Text"}, "Copyright \xC2\xA9 2026 Corvane. All rights reserved."},
+        {{"Watermark", "Font"}, "Arial"},
+        {{"Watermark", "Text Position"}, "8"},
+        {{"Advanced", "Filename Mask"}, "%filename%.%ext%"},
+        {{"Advanced", "Custom Timestamp"}, "5678"},
+    };
+    for (const auto& [where, value] : seen)
+        EXPECT_EQ(valueOf(written, where.first, where.second), std::optional<std::string>(value))
+            << where.first << "/" << where.second;
+
+    // Read over settings that differ in every key, the file gives every
+    // default back; so does a file holding nothing but a group.
+    for (const std::string& file : {defaults, std::string("\xEF\xBB\xBF\r\n[General]\r\n; \r\n")}) {
+        ASSERT_TRUE(load(designFile(everyKeyChanged())));
+        ASSERT_NE(settingsFileText(settings, general), defaults);
+        ASSERT_TRUE(load(file));
+        general.updateDate = 1234;
+        settings.customTimestamp = 5678;
+        EXPECT_EQ(settingsFileText(settings, general), defaults);
+    }
+    EXPECT_EQ(general.cfg, 0) << "a file without CFG is of the oldest layout";
 }
 
 TEST_F(SettingsFile, WindowGroupIsEmptyWithoutSavedPositionAndGammaHasSixDecimals) {

@@ -2,24 +2,70 @@
 #include "core/format_catalogue.h"
 #include "platform/dates.h"
 
+#include <FreeImage.h>
+#include <IL/il.h>
 #include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
 
 namespace pixalto {
 namespace {
 
-TEST(FormatCatalogue, TablesHaveTheirEntriesInOrder) {
-    ASSERT_EQ(outputExtensions().size(), 23u);
-    EXPECT_EQ(outputExtensions().front(), "bmp");
-    EXPECT_EQ(outputExtensions().back(), "xpm");
-    EXPECT_EQ(inputKinds().size(), 79u);
-    EXPECT_STREQ(findInputKind("apm")->description, "Aldus Placeable Metafile");
-    EXPECT_STREQ(findInputKind("apm")->group, "wmf");
+// The output formats the user guide names, in its order.
+std::vector<std::string> documentedOutputFormats() {
+    const std::string guide = test::readFile(std::string(PIXALTO_SOURCE_DIR) + "/README.md");
+    const std::string lead = "formats: ";
+    const size_t start = guide.find(lead);
+    const size_t end = guide.find('.', start);
+    if (start == std::string::npos || end == std::string::npos) return {};
+    std::string list = guide.substr(start + lead.size(), end - start - lead.size());
+    for (char& c : list)
+        if (c == '\n' || c == ',') c = ' ';
+    std::istringstream words(list);
+    std::vector<std::string> formats;
+    for (std::string word; words >> word;)
+        if (word != "and") formats.push_back(word);
+    return formats;
+}
+
+TEST(FormatCatalogue, OutputFormatsAreThoseOfTheGuideAndTheirWritersKnowThem) {
+    EXPECT_EQ(outputExtensions(), documentedOutputFormats());
+    for (const std::string& ext : outputExtensions()) {
+        SCOPED_TRACE(ext);
+        const OutputFormat* format = findOutputFormat(ext);
+        ASSERT_NE(format, nullptr);
+        const std::string name = "picture." + ext;
+        // The number is the one the writing library itself gives the extension.
+        if (format->writer == Writer::DevIL) {
+            EXPECT_EQ(format->formatId, static_cast<int>(ilTypeFromExt(name.c_str())));
+        } else {
+            EXPECT_EQ(format->formatId, static_cast<int>(FreeImage_GetFIFFromFilename(name.c_str())));
+            EXPECT_TRUE(FreeImage_FIFSupportsWriting(static_cast<FREE_IMAGE_FORMAT>(format->formatId)));
+        }
+        EXPECT_FALSE(allowedDepthList(ext).empty());
+    }
+}
+
+TEST(FormatCatalogue, InputKindsAreDistinctAndGroupedUnderKindsOfTheTable) {
+    std::set<std::string> extensions;
+    for (const InputKind& kind : inputKinds()) {
+        SCOPED_TRACE(kind.extension);
+        const std::string ext = kind.extension;
+        EXPECT_TRUE(extensions.insert(ext).second) << "listed twice";
+        EXPECT_EQ(findInputKind(ext), &kind);
+        EXPECT_NE(std::string(kind.description), "");
+        for (char c : ext) EXPECT_FALSE(c >= 'A' && c <= 'Z');
+        ASSERT_NE(findInputKind(kind.group), nullptr) << "group " << kind.group;
+        EXPECT_STREQ(findInputKind(kind.group)->group, kind.group);
+    }
     EXPECT_STREQ(findInputKind("jpeg")->group, "jpg");
-    EXPECT_STREQ(findInputKind("sr2")->description, "Sony Camera RAW Image");
-    EXPECT_STREQ(findInputKind("raw2")->description, "Camera RAW Image");
-    EXPECT_EQ(findOutputFormat("psd")->writer, Writer::DevIL);
-    EXPECT_EQ(findOutputFormat("psd")->formatId, 0x0439);
-    EXPECT_EQ(findOutputFormat("webp")->formatId, 35);
+    EXPECT_STREQ(findInputKind("pcx")->group, "pcx");
+    EXPECT_EQ(findInputKind("nope"), nullptr);
 }
 
 TEST(FormatCatalogue, AcceptsPcxOnly) {

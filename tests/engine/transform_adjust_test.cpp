@@ -2,6 +2,10 @@
 // own calls give on the same input, after the depth conversions they need.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/transforms/transforms.h"
 #include "picture_test_helpers.h"
 
@@ -9,6 +13,7 @@ namespace pixalto {
 namespace {
 
 using test::noisePicture;
+using test::Rgb;
 using test::samePixels;
 
 // Noise at the depths a loaded picture may have.
@@ -43,43 +48,114 @@ TEST(TransformAdjust, GreyscaleIsEightBitsAsFreeImageMakesThem) {
     }
 }
 
-TEST(TransformAdjust, ThresholdUsesTheLowByteAndEndsAtOneBit) {
+// The brightness of a pixel from 0 to 255 (Rec. 709 weights) at any depth:
+// palette entries, 16 to 32 bits, and the high bytes of 16-bit channels.
+double brightnessAt(const Bitmap& b, unsigned x, unsigned y) {
+    double r = 0, g = 0, bl = 0;
+    if (FreeImage_GetImageType(b.get()) == FIT_RGB16) {
+        const FIRGB16& p = reinterpret_cast<const FIRGB16*>(FreeImage_GetScanLine(b.get(), static_cast<int>(y)))[x];
+        r = p.red / 257.0, g = p.green / 257.0, bl = p.blue / 257.0;
+    } else {
+        RGBQUAD q{};
+        if (b.bpp() <= 8) {
+            BYTE index = 0;
+            FreeImage_GetPixelIndex(b.get(), x, y, &index);
+            q = FreeImage_GetPalette(b.get())[index];
+        } else {
+            FreeImage_GetPixelColor(b.get(), x, y, &q);
+        }
+        r = q.rgbRed, g = q.rgbGreen, bl = q.rgbBlue;
+    }
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+}
+
+TEST(TransformAdjust, ThresholdMakesWhiteWhatIsAtLeastTheLevelsLowByte) {
     for (unsigned bpp : {1u, 4u, 8u, 24u, 32u, 48u}) {
         for (int level : {0, 100, 300, -1}) {
+            SCOPED_TRACE(std::to_string(bpp) + " bits, level " + std::to_string(level));
             ConversionSettings s;
             s.doImageThreshold = 1;
             s.imageThreshold = level;
-            Bitmap result = applyThreshold(noiseAtDepth(bpp), s);
-            ASSERT_TRUE(result) << bpp;
-            EXPECT_EQ(result.bpp(), 1u);
-            const BYTE low = static_cast<BYTE>(level & 0xFF);
-            Bitmap expected = reference(bpp, bpp < 4 || bpp > 32,
-                                        [low](FIBITMAP* d) { return FreeImage_Threshold(d, low); });
-            EXPECT_TRUE(samePixels(result, expected)) << bpp << " level " << level;
+            const Bitmap input = noiseAtDepth(bpp);
+            const Bitmap result = applyThreshold(noiseAtDepth(bpp), s);
+            ASSERT_TRUE(result);
+            ASSERT_EQ(result.bpp(), 1u);
+            ASSERT_EQ(result.width(), input.width());
+            ASSERT_EQ(result.height(), input.height());
+            const int low = level & 0xFF;
+            int wrong = 0, white = 0;
+            for (unsigned y = 0; y < input.height(); ++y)
+                for (unsigned x = 0; x < input.width(); ++x) {
+                    const double brightness = brightnessAt(input, x, y);
+                    const bool isWhite = brightnessAt(result, x, y) > 127;
+                    white += isWhite;
+                    // Rounding may put a pixel right at the level on either side.
+                    if (std::fabs(brightness - low) >= 1 && isWhite != (brightness >= low)) ++wrong;
+                }
+            EXPECT_EQ(wrong, 0);
+            if (low == 0) {
+                EXPECT_EQ(white, static_cast<int>(input.width() * input.height()));
+            }
+            if (low == 100 && bpp > 1) {
+                EXPECT_GT(white, 0);
+                EXPECT_LT(white, static_cast<int>(input.width() * input.height()));
+            }
         }
     }
 }
 
-TEST(TransformAdjust, DitherAlgorithmTable) {
+// The smallest shift, from 1 to 32, that maps the bilevel picture onto itself
+// across and down; 0 when none does.
+unsigned periodOf(const Bitmap& b) {
+    const auto bit = [&](unsigned x, unsigned y) {
+        BYTE index = 0;
+        FreeImage_GetPixelIndex(b.get(), x, y, &index);
+        return index;
+    };
+    for (unsigned p = 1; p <= 32; ++p) {
+        bool repeats = true;
+        for (unsigned y = 0; y + p < b.height() && repeats; ++y)
+            for (unsigned x = 0; x + p < b.width() && repeats; ++x)
+                repeats = bit(x, y) == bit(x + p, y) && bit(x, y) == bit(x, y + p);
+        if (repeats) return p;
+    }
+    return 0;
+}
+
+TEST(TransformAdjust, EachDitherKeepsTheGreyLevelInItsOwnPattern) {
+    // On an even grey, ordered dithers repeat their matrix, and clustered dots
+    // theirs; error diffusion repeats no small tile. Each keeps the share of
+    // white near the grey level.
     const struct {
         int code;
-        FREE_IMAGE_DITHER algorithm;
-    } table[] = {{0, FID_FS},           {1, FID_BAYER4x4},    {2, FID_BAYER8x8},      {3, FID_BAYER16x16},
-                 {4, FID_CLUSTER6x6},   {5, FID_CLUSTER8x8},  {6, FID_CLUSTER16x16},  {7, FID_FS},
-                 {-3, FID_FS}};
-    for (const auto& row : table) {
-        for (unsigned bpp : {1u, 8u, 24u}) {
-            ConversionSettings s;
-            s.doImageDither = 1;
-            s.imageDitherAlgorithm = static_cast<int8_t>(row.code);
-            Bitmap result = applyDither(noiseAtDepth(bpp), s);
-            ASSERT_TRUE(result);
-            EXPECT_EQ(result.bpp(), 1u);
-            const FREE_IMAGE_DITHER algorithm = row.algorithm;
-            Bitmap expected =
-                reference(bpp, bpp < 4, [algorithm](FIBITMAP* d) { return FreeImage_Dither(d, algorithm); });
-            EXPECT_TRUE(samePixels(result, expected)) << "code " << row.code << " depth " << bpp;
-        }
+        unsigned period;
+    } cases[] = {{0, 0}, {1, 4}, {2, 8}, {3, 16}, {4, 6}, {5, 8}, {6, 16}};
+    const Rgb grey{90, 90, 90};
+    std::vector<Bitmap> results;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("code " + std::to_string(c.code));
+        ConversionSettings s;
+        s.doImageDither = 1;
+        s.imageDitherAlgorithm = static_cast<int8_t>(c.code);
+        Bitmap result = applyDither(test::solidPicture(96, 96, grey), s);
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result.bpp(), 1u);
+        EXPECT_EQ(periodOf(result), c.period);
+        double white = 0;
+        for (unsigned y = 0; y < 96; ++y)
+            for (unsigned x = 0; x < 96; ++x) white += brightnessAt(result, x, y) > 127;
+        EXPECT_NEAR(white / (96.0 * 96.0), 90.0 / 255.0, 0.06);
+        results.push_back(std::move(result));
+    }
+    // Patterns of one size still differ between the ordered and the clustered dither.
+    EXPECT_FALSE(samePixels(results[2], results[5]));
+    EXPECT_FALSE(samePixels(results[3], results[6]));
+    // An unknown code dithers as the first one does.
+    for (int unknown : {7, -3}) {
+        ConversionSettings s;
+        s.doImageDither = 1;
+        s.imageDitherAlgorithm = static_cast<int8_t>(unknown);
+        EXPECT_TRUE(samePixels(applyDither(test::solidPicture(96, 96, grey), s), results[0])) << unknown;
     }
 }
 

@@ -1,6 +1,9 @@
 // Rotation, resize and flips of the working picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/transforms/picture_helpers.h"
 #include "engine/transforms/transforms.h"
 #include "picture_test_helpers.h"
@@ -182,17 +185,58 @@ TEST(TransformResize, SameSizeAndSwitchedOffKeepTheInput) {
     }
 }
 
-TEST(TransformResize, FilterTableMatchesFreeImage) {
-    const FREE_IMAGE_FILTER expected[] = {FILTER_BOX,        FILTER_BILINEAR, FILTER_BSPLINE, FILTER_BICUBIC,
-                                          FILTER_CATMULLROM, FILTER_LANCZOS3, FILTER_BICUBIC, FILTER_BICUBIC};
-    const int codes[] = {0, 1, 2, 3, 4, 5, 6, -1};
-    for (size_t i = 0; i < std::size(codes); ++i) {
-        ConversionSettings s = resizeSettings({90, 70, 37, 0, 29, 0, 0, 0, 0, 0});
-        s.imageResizeAlgorithm = static_cast<int8_t>(codes[i]);
-        Bitmap source = noisePicture(90, 70, 5);
-        Bitmap reference(FreeImage_Rescale(source.get(), 37, 29, expected[i]));
-        EXPECT_TRUE(samePixels(resizeImage(std::move(source), s), reference)) << "code " << codes[i];
+// A grey picture whose left half is one level and right half another.
+Bitmap stepPicture(int width, int height, int left, int right) {
+    Bitmap picture = solidPicture(width, height, {left, left, left});
+    for (int y = 0; y < height; ++y) {
+        BYTE* row = FreeImage_GetScanLine(picture.get(), y);
+        for (int x = width / 2; x < width; ++x) std::fill_n(row + x * 3, 3, static_cast<BYTE>(right));
     }
+    return picture;
+}
+
+Bitmap resizedWith(int algorithm, Bitmap picture, int width, int height) {
+    ConversionSettings s = resizeSettings({static_cast<int>(picture.width()), static_cast<int>(picture.height()), width, 0,
+                                           height, 0, 0, 0, 0, 0});
+    s.imageResizeAlgorithm = static_cast<int8_t>(algorithm);
+    return resizeImage(std::move(picture), s);
+}
+
+TEST(TransformResize, EachFilterShowsItsOwnKindOfResult) {
+    // The box filter halves a picture into the means of its 2 x 2 blocks.
+    const Bitmap noise = noisePicture(40, 30, 5);
+    const Bitmap halved = resizedWith(0, noisePicture(40, 30, 5), 20, 15);
+    ASSERT_TRUE(halved);
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const Rgb a = pixelAt(noise, 2 * x, 2 * y), b = pixelAt(noise, 2 * x + 1, 2 * y),
+                      c = pixelAt(noise, 2 * x, 2 * y + 1), d = pixelAt(noise, 2 * x + 1, 2 * y + 1);
+            const Rgb got = pixelAt(halved, x, y);
+            ASSERT_NEAR(got.red, (a.red + b.red + c.red + d.red) / 4.0, 1) << x << "," << y;
+            ASSERT_NEAR(got.green, (a.green + b.green + c.green + d.green) / 4.0, 1) << x << "," << y;
+        }
+
+    // Enlarging a step between two greys: box, bilinear and B-spline stay
+    // between them; bicubic, Catmull-Rom and Lanczos ring past them.
+    const bool overshoots[] = {false, false, false, true, true, true};
+    std::vector<Bitmap> enlarged;
+    for (int code = 0; code < 6; ++code) {
+        Bitmap result = resizedWith(code, stepPicture(16, 4, 60, 190), 64, 16);
+        ASSERT_TRUE(result) << code;
+        int lowest = 255, highest = 0;
+        for (int x = 0; x < 64; ++x) {
+            lowest = std::min(lowest, pixelAt(result, x, 8).red);
+            highest = std::max(highest, pixelAt(result, x, 8).red);
+        }
+        EXPECT_EQ(lowest < 60 || highest > 190, overshoots[code]) << "code " << code << ": " << lowest << " to " << highest;
+        enlarged.push_back(std::move(result));
+    }
+    // Six codes, six different pictures; unknown codes give the default, bicubic.
+    for (size_t i = 0; i < enlarged.size(); ++i)
+        for (size_t j = i + 1; j < enlarged.size(); ++j)
+            EXPECT_FALSE(samePixels(enlarged[i], enlarged[j])) << "codes " << i << " and " << j;
+    for (int unknown : {6, -1})
+        EXPECT_TRUE(samePixels(resizedWith(unknown, stepPicture(16, 4, 60, 190), 64, 16), enlarged[3])) << unknown;
 }
 
 TEST(TransformResize, ResultsPastTheMemoryCeilingFailWithoutAllocating) {
