@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "config/language_table.h"
+#include "gui/dialog_flags.h"
 #include "services/progress_text.h"
 
 namespace pixalto {
@@ -26,7 +27,7 @@ std::string timeRemainingText(const std::string& value) {
 }  // namespace
 
 ConversionDialog::ConversionDialog(QWidget* mainWindow, int32_t total)
-    : QDialog(mainWindow), total_(total) {
+    : QDialog(mainWindow, titleAndCloseFlags()), total_(total) {
     setWindowTitle(text(languageText("Dialog", "Convert Progress")));
     setFixedSize(kDialogWidth, kDialogHeight);
     setModal(true);

@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "config/language_table.h"
+#include "gui/dialog_flags.h"
 
 namespace pixalto {
 
@@ -23,7 +24,7 @@ QString menuText(const char* key) { return QString::fromStdString(languageText("
 
 AddInputChooser::AddInputChooser(const PictureTables& pictures, QWidget* parent) : QDialog(parent) {
     setWindowTitle(menuText("Select Input Files"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(titleAndCloseFlags());
     setFixedSize(kWidth, kHeight);
     setModal(true);
     filesButton_ = pictureButton(pictures, "InFiles", "Select Input File", 30, InputChoice::Files);

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "config/language_table.h"
+#include "gui/dialog_flags.h"
 #include "config/settings_file.h"
 #include "gui/preferences/pages.h"
 
@@ -56,8 +57,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent, PreferencesContext& contex
       setup_(std::make_unique<PageSetup>(PageSetup{Records{context.settings, context.general}, context.choosers,
                                                    context.themes, context.formatIcon})) {
     setWindowTitle(text("Preferences", "Title"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(titleAndCloseFlags());
     setFixedSize(600, 350);
 
     pageList_ = new QTreeWidget(this);

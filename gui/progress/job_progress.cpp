@@ -10,12 +10,13 @@
 #include <thread>
 
 #include "config/language_table.h"
+#include "gui/dialog_flags.h"
 #include "engine/pause_gate.h"
 
 namespace pixalto {
 
 JobProgressWindow::JobProgressWindow(QWidget* mainWindow, const std::string& title, int maximum)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(mainWindow, titleAndCloseFlags()),
       bar_(new QProgressBar(this)) {
     setWindowTitle(QString::fromStdString(title));
     // While a job runs, nothing but this window takes input.

@@ -8,6 +8,7 @@
 #include "config/language_table.h"
 #include "core/general_settings.h"
 #include "gui/conversion_run/conversion_run.h"
+#include "gui/dialog_flags.h"
 #include "services/progress_text.h"
 #include "tests/gui/conversion_run_fixture.h"
 
@@ -93,6 +94,9 @@ TEST_F(ConversionRun, AShortRunHidesTheTimeAndEndsComplete) {
 
 TEST_F(ConversionRun, TheWindowShowsTimeLeftTitleAndShortenedPaths) {
     ConversionDialog five(nullptr, 5);
+    // Title and close box only (Qt adds the window menu to a close box).
+    EXPECT_EQ(five.windowFlags() & ~Qt::WindowSystemMenuHint, titleAndCloseFlags());
+    EXPECT_EQ(five.size(), QSize(300, 130));
     EXPECT_FALSE(five.timeLabel()->isHidden());
     EXPECT_EQ(five.timeLabel()->text().toStdString(), "Time Remaining: Unknown");
     EXPECT_EQ(five.bar()->y(), 60);

@@ -7,6 +7,7 @@
 
 #include "config/settings_file.h"
 #include "core/format_catalogue.h"
+#include "gui/dialog_flags.h"
 #include "tests/gui/preferences_fixture.h"
 
 namespace pixalto::test {
@@ -17,6 +18,8 @@ TEST_F(PreferencesTest, FrameHasItsSizeTitleButtonsAndNoDefaultButton) {
     EXPECT_EQ(d.size(), QSize(600, 350));
     EXPECT_EQ(d.minimumSize(), d.maximumSize());
     EXPECT_EQ(d.windowTitle(), "Preferences...");
+    // Title and close box only (Qt adds the window menu to a close box).
+    EXPECT_EQ(d.windowFlags() & ~Qt::WindowSystemMenuHint, titleAndCloseFlags());
     const struct {
         const char* name;
         const char* text;

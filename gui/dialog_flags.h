@@ -1,0 +1,13 @@
+#pragma once
+// The decorations the program's fixed-size dialogs ask for: a title bar with
+// a close box, nothing to minimise or maximise. (Some window managers, such
+// as Openbox, add their own buttons whatever a window asks for.)
+#include <Qt>
+
+namespace pixalto {
+
+inline Qt::WindowFlags titleAndCloseFlags() {
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
+}  // namespace pixalto
