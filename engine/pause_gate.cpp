@@ -1,7 +1,10 @@
 #include "engine/pause_gate.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+
+#include "platform/interrupts.h"
 
 namespace pixalto {
 namespace {
@@ -33,8 +36,13 @@ void openPauseGate() {
 }
 
 void passPauseGate() {
+    // A signal cannot notify the gate from its handler, so a closed gate
+    // looks for one every few milliseconds: an interrupted run must not wait
+    // for a question that nobody may answer.
+    constexpr auto kInterruptCheck = std::chrono::milliseconds(20);
     std::unique_lock lock(gate().mutex);
-    gate().opened.wait(lock, [] { return !gate().closed; });
+    while (!gate().opened.wait_for(lock, kInterruptCheck, [] { return !gate().closed || interrupted(); })) {
+    }
 }
 
 bool pauseGateClosed() {

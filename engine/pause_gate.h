@@ -10,7 +10,8 @@ namespace pixalto {
 void closePauseGate();
 // Front end: lets every waiting job go on.
 void openPauseGate();
-// Job side: returns at once while the gate is open; otherwise waits for it.
+// Job side: returns at once while the gate is open; otherwise waits until it
+// opens or the run is interrupted by a signal (platform/interrupts.h).
 void passPauseGate();
 // True while the gate is closed.
 bool pauseGateClosed();

@@ -15,11 +15,13 @@
 #include "engine/render/linked_layer.h"
 #include "gui/main_window/main_window.h"
 #include "gui/pictures/picture_tables.h"
+#include "gui/interrupt_watch.h"
 #include "gui/qt_message_boxes.h"
 #include "gui/qt_target_opener.h"
 #include "gui/main_window/start_up.h"
 #include "gui/service_windows/screenshot_mode.h"
 #include "gui/service_windows/uninstall_page.h"
+#include "platform/interrupts.h"
 #include "services/recent_folders.h"
 
 namespace pixalto {
@@ -120,6 +122,15 @@ int runScreenshotWindow(const DesktopRequest& request) {
     return runScreenshotMode(request.screenshotFolder, {boxes, opener, pictures}, screenAreas());
 }
 
+int runMode(const DesktopRequest& request) {
+    switch (request.mode) {
+    case DesktopRequest::Mode::MainWindow: return runMainWindow(request);
+    case DesktopRequest::Mode::UninstallPage: return runUninstallWindow();
+    case DesktopRequest::Mode::Screenshots: return runScreenshotWindow(request);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int runDesktop(const DesktopRequest& request) {
@@ -135,12 +146,13 @@ int runDesktop(const DesktopRequest& request) {
     QApplication::setWindowIcon(applicationIcon());
     useDrawingLayer(&linkedDrawingLayer());
 
-    switch (request.mode) {
-    case DesktopRequest::Mode::MainWindow: return runMainWindow(request);
-    case DesktopRequest::Mode::UninstallPage: return runUninstallWindow();
-    case DesktopRequest::Mode::Screenshots: return runScreenshotWindow(request);
-    }
-    return 0;
+    // A signal leaves every event loop: a run abandons what it writes, the
+    // windows save what they keep, and then the process ends by the signal.
+    InterruptWatch interrupts;
+    QObject::connect(&interrupts, &InterruptWatch::interrupted, &app, [] { QCoreApplication::exit(); });
+    const int result = runMode(request);
+    if (interrupted()) endByInterrupt();
+    return result;
 }
 
 }  // namespace pixalto

@@ -18,6 +18,7 @@
 #include "gui/file_list/file_list_commands.h"
 #include "gui/file_list/file_list_context.h"
 #include "platform/files.h"
+#include "platform/interrupts.h"
 #include "platform/paths.h"
 #include "services/recent_folders.h"
 
@@ -25,10 +26,12 @@ namespace pixalto {
 namespace {
 
 std::atomic<bool> workerEnded{false};
+std::atomic<bool> workerRunning{false};
 
 void conversionJobBody() {
     runConversionWorker();
     workerEnded = true;
+    workerRunning = false;
 }
 
 std::string trimmedBlanks(std::string s) {
@@ -111,6 +114,7 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx) {
         p.runFlag = 1;
     }
     workerEnded = false;
+    workerRunning = true;
     std::thread worker = startJob(conversionJobBody);
 
     bool ended = false;
@@ -147,8 +151,13 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx) {
         ended = true;
         poll.stop();
         outcome.resultCount = snapshot.resultCount;
+        // A signal stops the run as a Yes does; the program is ending, so
+        // the window does not wait for its OK.
+        outcome.interrupted = interrupted();
+        outcome.stopped = outcome.stopped || outcome.interrupted;
         setStatus(ctx, languageText("Msg", outcome.stopped ? "Conversion is not complete" : "Conversion complete"));
         dialog.showEnded(outcome.stopped, snapshot.resultCount);
+        if (outcome.interrupted) dialog.okButton()->click();
     });
     poll.start();
     dialog.exec();
@@ -158,5 +167,7 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx) {
     if (ctx.window) ctx.window->activateWindow();
     return outcome;
 }
+
+bool conversionWorkerRunning() { return workerRunning; }
 
 }  // namespace pixalto

@@ -12,7 +12,8 @@ struct FileListContext;
 
 struct ConversionRunOutcome {
     bool started = false;     // every check passed and the worker ran
-    bool stopped = false;     // the stop question was answered Yes
+    bool stopped = false;     // the stop question was answered Yes, or a signal came
+    bool interrupted = false; // a signal (or the end of the session) ended the run
     int32_t resultCount = 0;  // files converted
 };
 
@@ -24,5 +25,8 @@ ConversionRunOutcome startConversion(FileListContext& ctx, const std::string& ou
 // Runs the worker under the progress window until the user closes it after
 // the run has ended. The job must already be prepared.
 ConversionRunOutcome runConversionDialog(FileListContext& ctx);
+
+// True from the start of a run's worker until it ends.
+bool conversionWorkerRunning();
 
 }  // namespace pixalto

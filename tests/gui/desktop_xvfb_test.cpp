@@ -20,6 +20,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <map>
 #include <thread>
@@ -131,10 +132,13 @@ protected:
         ASSERT_TRUE(fs::exists(managing)) << "openbox did not start";
     }
 
-    // Starts pixalto on the display; the answer comes when it ends.
+    // Starts pixalto on the display; the answer comes when it ends. whileRunning
+    // gets its process id.
     std::future<test::RunResult> startPixalto(std::vector<std::string> args = {},
-                                              std::map<std::string, std::string> extraEnv = {}) {
+                                              std::map<std::string, std::string> extraEnv = {},
+                                              std::function<void(int)> whileRunning = {}) {
         test::RunOptions opts;
+        opts.whileRunning = std::move(whileRunning);
         opts.env = {{"DISPLAY", display_}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_CONFIG_HOME", (dir_ / "config").string()}};
         opts.env.merge(extraEnv);
         opts.timeoutSeconds = 60;
@@ -286,6 +290,53 @@ TEST_F(HandlerOnXvfb, TheScreenshotsShowTheFramedWindow) {
     EXPECT_EQ(small.height(), std::lround(full.height() * 180.0 / full.width()));
     EXPECT_FALSE(fs::exists(settingsFile()));
     EXPECT_FALSE(fs::exists(opened()));
+}
+
+TEST_F(DesktopOnXvfb, ASignalMidRunLeavesOnlyFinishedOutputsSavesTheSettingsAndEndsByIt) {
+    // 24 pictures of noise, converted to PNG into their own folder (the
+    // output folder of a list opened with nothing chosen yet).
+    const fs::path in = dir_ / "in";
+    fs::create_directories(in);
+    const std::string make = "convert -size 1200x900 gradient:red-blue -attenuate 0.4 +noise Uniform '" +
+                             (in / "p00.pcx").string() + "'";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    for (int i = 1; i < 24; ++i)
+        fs::copy_file(in / "p00.pcx", in / ((i < 10 ? "p0" : "p") + std::to_string(i) + ".pcx"));
+    fs::create_directories(settingsFile().parent_path());
+    test::writeFile(settingsFile(), "[Output]\nFormat=png\nPNG Compression=3\n");
+
+    const auto finished = [in] {
+        int count = 0;
+        for (const auto& e : fs::directory_iterator(in)) count += e.path().extension() == ".png" ? 1 : 0;
+        return count;
+    };
+    std::promise<int> pid;
+    auto running = startPixalto({in.string() + "/"}, {}, [&pid](int id) { pid.set_value(id); });
+    const int id = pid.get_future().get();
+    const std::string window = findWindow();
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+    for (int i = 0; i < 200 && run(display_, "xdotool search --name '^Converting'").empty(); ++i) {
+        run(display_, "xdotool windowactivate --sync " + window + " key F5");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (int i = 0; i < 3000 && finished() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GT(finished(), 0) << "the run did not start";
+    ::kill(id, SIGTERM);
+    const test::RunResult r = running.get();
+
+    EXPECT_EQ(r.exitCode, 128 + SIGTERM) << r.err;
+    int outputs = 0;
+    for (const auto& e : fs::directory_iterator(in)) {
+        const std::string name = e.path().filename().string();
+        if (e.path().extension() == ".pcx") continue;
+        EXPECT_FALSE(name.starts_with("pixalto") || name.starts_with(".pixalto")) << name;
+        const std::string check = "identify -regard-warnings '" + e.path().string() + "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(check.c_str()), 0) << name;
+        ++outputs;
+    }
+    EXPECT_LT(outputs, 24) << "the run ended before the signal";
+    // The program saved on its way out, as it does when closed.
+    EXPECT_NE(test::readFile(settingsFile()).find("Recent Out Folders"), std::string::npos);
 }
 
 }  // namespace
