@@ -8,6 +8,7 @@
 
 #include "config/language_table.h"
 #include "gui/dialog_flags.h"
+#include "gui/preferences/wheel_guard.h"
 #include "config/settings_file.h"
 #include "gui/preferences/pages.h"
 
@@ -101,6 +102,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent, PreferencesContext& contex
     connect(addButton(this, "Cancel", 510, "cancel"), &QPushButton::clicked, this, &QDialog::reject);
 
     for (const auto& page : pages_) page->fill(setup_->records);
+    guardWheelInScrollAreas(this);
     const int start = context_.preferencesStartPage;
     if (start >= 0 && start < kPageCount) pageList_->setCurrentItem(pageList_->topLevelItem(start));
     connect(pageList_, &QTreeWidget::currentItemChanged, this,

@@ -1,8 +1,12 @@
 // The Transform, Adjustment, Frame, Watermark and Advanced pages: their
 // scales, rules, choosers and read-back.
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QScrollArea>
+#include <QTreeWidget>
+#include <QWheelEvent>
+#include <functional>
 
 #include "gui/preferences/colour_text.h"
 #include "tests/gui/preferences_fixture.h"
@@ -376,6 +380,48 @@ TEST(ColourText, ParsingAndNames) {
     EXPECT_EQ(colourText(QColor(10, 200, 255)), "0AC8FF");
     EXPECT_EQ(colourName(QColor(0x80, 0x00, 0xFF)), "Violet");
     EXPECT_EQ(colourName(QColor(0x80, 0x00, 0xFE)), "Color #8000FE");
+}
+
+}  // namespace
+}  // namespace pixalto::test
+
+namespace pixalto::test {
+namespace {
+
+// The wheel over a control of a page that scrolls: it leaves the control
+// alone until the control has the focus.
+TEST_F(PreferencesTest, TheWheelChangesOnlyAFocusedControlOfAScrollingPage) {
+    settings.doWatermark = 1;
+    open();
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    find<QTreeWidget>("pageList")->setCurrentItem(find<QTreeWidget>("pageList")->topLevelItem(kWatermarkPage));
+    const auto turn = [](QWidget* w, int delta) {
+        QWheelEvent wheel(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &wheel);
+    };
+    const struct {
+        QWidget* control;
+        int delta;  // a turn that changes the value, from the default
+        std::function<int()> value;
+    } controls[] = {
+        {list("wmFontStyle"), -120, [this] { return list("wmFontStyle")->currentIndex(); }},
+        {slider("wmTextRotation"), 120, [this] { return slider("wmTextRotation")->value(); }},
+        {spin("wmTextOpacity"), -120, [this] { return spin("wmTextOpacity")->value(); }},
+    };
+    for (const auto& c : controls) {
+        const std::string name = c.control->objectName().toStdString();
+        const int before = c.value();
+        turn(c.control, c.delta);
+        EXPECT_EQ(c.value(), before) << name << " changed without the focus";
+        EXPECT_FALSE(c.control->hasFocus()) << name << ": the wheel gave it the focus";
+        c.control->setFocus();
+        ASSERT_TRUE(c.control->hasFocus()) << name;
+        turn(c.control, c.delta);
+        EXPECT_NE(c.value(), before) << name << " has the focus and takes the wheel";
+    }
 }
 
 }  // namespace
