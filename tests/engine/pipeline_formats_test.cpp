@@ -138,8 +138,19 @@ namespace {
 
 // A picture of smooth colour gradients, as photographs hold: lossy and
 // reduced formats must keep it within their own tolerance.
-PcxPicture smoothPicture(unsigned width, unsigned height) {
-    PcxPicture p = pictureOfDepth(24, width, height);
+PcxPicture smoothPicture(unsigned width, unsigned height, int depth) {
+    PcxPicture p = pictureOfDepth(depth, width, height);
+    if (depth == 8) {
+        // A palette of 256 neighbouring colours, the index growing across and down.
+        for (unsigned i = 0; i < 256; ++i) {
+            p.trailer[i * 3] = static_cast<uint8_t>(20 + i * 200 / 256);
+            p.trailer[i * 3 + 1] = static_cast<uint8_t>(230 - i * 180 / 256);
+            p.trailer[i * 3 + 2] = static_cast<uint8_t>(40 + i / 2);
+        }
+        for (unsigned y = 0; y < height; ++y)
+            for (unsigned x = 0; x < width; ++x) p.pixels[y * width + x] = (x * 2 + y) % 256;
+        return p;
+    }
     for (unsigned y = 0; y < height; ++y)
         for (unsigned x = 0; x < width; ++x) {
             const uint32_t r = 20 + x * 200 / width, g = 230 - y * 180 / height, b = 40 + (x + y) * 150 / (width + height);
@@ -193,24 +204,28 @@ TEST_F(EngineTest, LossyAndReducedOutputsKeepThePictureWithinTheirTolerance) {
         {"jpg", 1.5, 8},   // quality 95
         {"pgm", 0.6, 1},   // grey levels
     };
-    const std::string input = writeInput("smooth.pcx", encodePcx(smoothPicture(64, 40)));
-    const std::string source = netpbmPcxRgb(input);
-    ASSERT_EQ(source.size(), 64u * 40 * 3);
-    for (const auto& f : formats) {
-        const std::string ext = f.extension;
-        SCOPED_TRACE(ext);
-        chooseFormat(ext);
-        ASSERT_TRUE(convert(input));
-        const std::string output = conversionJob().outputPath;
-        // EXR and HDR hold linear light; ImageMagick gives it back as sRGB levels.
-        const bool linear = ext == "exr" || ext == "hdr";
-        const std::string decoded =
-            linear ? commandOutput("convert " + quoted(output) + " -colorspace sRGB -depth 8 rgb:-")
-                   : imageMagickRgb(output);
-        ASSERT_FALSE(decoded.empty()) << "no decoding of " << output;
-        const Difference d = differenceOf(decoded, ext == "pgm" ? greyOf(source) : source);
-        EXPECT_LE(d.mean, f.mean);
-        EXPECT_LE(d.largest, f.largest);
+    // A 24-bit picture, and an 8-bit one of a palette of neighbouring colours.
+    for (const int depth : {24, 8}) {
+        const std::string input =
+            writeInput("smooth" + std::to_string(depth) + ".pcx", encodePcx(smoothPicture(64, 40, depth)));
+        const std::string source = netpbmPcxRgb(input);
+        ASSERT_EQ(source.size(), 64u * 40 * 3);
+        for (const auto& f : formats) {
+            const std::string ext = f.extension;
+            SCOPED_TRACE(ext + " from " + std::to_string(depth) + " bits");
+            chooseFormat(ext);
+            ASSERT_TRUE(convert(input));
+            const std::string output = conversionJob().outputPath;
+            // EXR and HDR hold linear light; ImageMagick gives it back as sRGB levels.
+            const bool linear = ext == "exr" || ext == "hdr";
+            const std::string decoded =
+                linear ? commandOutput("convert " + quoted(output) + " -colorspace sRGB -depth 8 rgb:-")
+                       : imageMagickRgb(output);
+            ASSERT_FALSE(decoded.empty()) << "no decoding of " << output;
+            const Difference d = differenceOf(decoded, ext == "pgm" ? greyOf(source) : source);
+            EXPECT_LE(d.mean, f.mean);
+            EXPECT_LE(d.largest, f.largest);
+        }
     }
 }
 
