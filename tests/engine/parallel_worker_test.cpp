@@ -53,6 +53,50 @@ protected:
         return r;
     }
 
+    // A file of the list that is a named pipe when the run comes to it. In
+    // debug mode its kind is read first, so the pipe holds its thread there.
+    std::string pipeInput(const std::string& name) {
+        const std::string path = writeInput(name, "accepted as a file first");
+        addInputFile(path);
+        fs::remove(path);
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        conversionJob().runMode = "DEBUG";
+        return path;
+    }
+
+    static int started() {
+        std::lock_guard<std::mutex> guard(progressLock());
+        return workerProgress().progressIndex;
+    }
+
+    // The files started once at least `expected` have been and no more
+    // start for a while (10 s at most for the first).
+    static int settledProgress(int expected) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (started() < expected && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return started();
+    }
+
+    // Writers that open and close at once let every reader of the pipes go
+    // on (to an empty file) until the job ends.
+    static void releaseUntilTheEnd(std::thread& job, const std::vector<std::string>& pipes) {
+        std::atomic<bool> ended{false};
+        std::thread release([&] {
+            while (!ended) {
+                for (const std::string& p : pipes) {
+                    const int fd = ::open(p.c_str(), O_WRONLY | O_NONBLOCK);
+                    if (fd >= 0) ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+        job.join();
+        ended = true;
+        release.join();
+    }
+
     void queueMixedFolder() {
         for (int i = 0; i < 12; ++i) {
             const int depth = (i % 3 == 0) ? 1 : (i % 3 == 1 ? 8 : 24);
@@ -123,57 +167,51 @@ TEST_F(ParallelWorker, ThreadCountAndOrderDependence) {
     EXPECT_TRUE(outputsDependOnFileOrder(s));
 }
 
-// Each input is a named pipe, which holds whoever opens it until a writer
-// comes: the files under way at once are the threads the run really uses.
+// Each such input is a named pipe, which holds whoever opens it until a
+// writer comes: the files under way at once are the threads the run really
+// uses, and a held file keeps its turn from coming.
 TEST_F(ParallelWorker, AsManyFilesAreUnderWayAtOnceAsThreadsAreAskedFor) {
     constexpr int kFiles = 8;
     std::vector<std::string> pipes;
-    for (int i = 0; i < kFiles; ++i) {
-        const std::string path = writeInput("w" + std::to_string(i) + ".pcx", "accepted as a file first");
-        addInputFile(path);
-        fs::remove(path);
-        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-        pipes.push_back(path);
-    }
-    conversionJob().runMode = "DEBUG";  // the file's kind is read first, from the pipe
+    for (int i = 0; i < kFiles; ++i) pipes.push_back(pipeInput("w" + std::to_string(i) + ".pcx"));
     const int processors = static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
     const struct {
         const char* threads;
         int underWay;
     } cases[] = {{"3", 3}, {"1", 1}, {"20", kFiles}, {"0", std::min(processors, kFiles)}};
-    const auto started = [] {
-        std::lock_guard<std::mutex> guard(progressLock());
-        return workerProgress().progressIndex;
-    };
     for (const auto& c : cases) {
         ::setenv("PIXALTO_THREADS", c.threads, 1);
         testing::internal::CaptureStdout();
         std::thread job = startJob(runConversionWorker);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (started() < c.underWay && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // no further file starts
-        const int underWay = started();
-
-        // Writers that open and close at once let every reader go on (to an
-        // empty file) until the run ends.
-        std::atomic<bool> ended{false};
-        std::thread release([&] {
-            while (!ended) {
-                for (const std::string& p : pipes) {
-                    const int fd = ::open(p.c_str(), O_WRONLY | O_NONBLOCK);
-                    if (fd >= 0) ::close(fd);
-                }
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-        });
-        job.join();
-        ended = true;
-        release.join();
+        const int underWay = settledProgress(c.underWay);
+        releaseUntilTheEnd(job, pipes);
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(underWay, c.underWay) << c.threads << " threads";
         EXPECT_EQ(workerProgress().resultCount, 0) << c.threads;
     }
+}
+
+TEST_F(ParallelWorker, ThreadsRunAtMostFourFilesEachAheadOfTheFileWhoseTurnItIs) {
+    const std::string held = pipeInput("a00.pcx");
+    constexpr int kPictures = 20;
+    for (int i = 1; i <= kPictures; ++i)
+        addInputFile(writeInput("a" + std::to_string(10 + i) + ".pcx", encodePcx(pictureOfDepth(8, 8, 8))));
+    ::setenv("PIXALTO_THREADS", "2", 1);
+    testing::internal::CaptureStdout();
+    std::thread job = startJob(runConversionWorker);
+    const int started = settledProgress(8);
+    int inPlace = 0, waiting = 0;
+    for (const auto& e : fs::directory_iterator(outputFolder_))
+        ++(e.path().filename().string().starts_with("pixalto") ? waiting : inPlace);
+    releaseUntilTheEnd(job, {held});
+    testing::internal::GetCapturedStdout();
+    // While the first file is held, the other thread converts the seven files
+    // after it and waits: nothing is published before the first file's turn.
+    EXPECT_EQ(started, 8);
+    EXPECT_EQ(inPlace, 0);
+    EXPECT_EQ(waiting, 7);
+    EXPECT_EQ(workerProgress().resultCount, kPictures);
+    EXPECT_EQ(std::distance(fs::directory_iterator(outputFolder_), fs::directory_iterator()), kPictures);
 }
 
 TEST_F(ParallelWorker, AStopBeforeTheFirstFileConvertsNothing) {
