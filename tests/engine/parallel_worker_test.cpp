@@ -199,10 +199,17 @@ TEST_F(ParallelWorker, ThreadsRunAtMostFourFilesEachAheadOfTheFileWhoseTurnItIs)
     ::setenv("PIXALTO_THREADS", "2", 1);
     testing::internal::CaptureStdout();
     std::thread job = startJob(runConversionWorker);
-    const int started = settledProgress(8);
     int inPlace = 0, waiting = 0;
-    for (const auto& e : fs::directory_iterator(outputFolder_))
-        ++(e.path().filename().string().starts_with("pixalto") ? waiting : inPlace);
+    const auto countOutputs = [&] {
+        inPlace = waiting = 0;
+        for (const auto& e : fs::directory_iterator(outputFolder_))
+            ++(e.path().filename().string().starts_with("pixalto") ? waiting : inPlace);
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (countOutputs(); waiting < 7 && std::chrono::steady_clock::now() < deadline; countOutputs())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const int started = settledProgress(8);
+    countOutputs();
     releaseUntilTheEnd(job, {held});
     testing::internal::GetCapturedStdout();
     // While the first file is held, the other thread converts the seven files
