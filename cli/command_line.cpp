@@ -11,6 +11,7 @@
 #include "config/language_table.h"
 #include "core/format_catalogue.h"
 #include "core/run_state.h"
+#include "core/version.h"
 #include "engine/input_file_list.h"
 #include "platform/console.h"
 #include "services/targets.h"
@@ -81,7 +82,7 @@ std::string formatVersion(int version) {
     return text;
 }
 
-std::string productTitle() { return "Pixalto " + formatVersion(kProgramVersion); }
+std::string productTitle() { return kProductTitle; }
 
 FirstRequest firstRequest(const Parameters& params) {
     const std::string key = optionKey(params, 0);
@@ -211,7 +212,7 @@ FrontEndEnd runCommandLine(const std::string& executableName, const Parameters& 
         return FrontEndEnd::RunDesktop;
     case FirstRequest::Version:
         setConsoleTitle(productTitle());
-        printLine(formatVersion(kProgramVersion));
+        printLine(kProductVersion);
         return FrontEndEnd::Finished;
     case FirstRequest::Help:
         setConsoleTitle(productTitle());

@@ -12,8 +12,6 @@
 
 namespace pixalto {
 
-inline constexpr int kProgramVersion = 290;
-
 // The main and console options: input, output, conversion, profile and the
 // console's own switches. The setting options are in cli/setting_options.h.
 enum class MainAction { Input, Output, Conversion, Profile, Debug, Quiet, Pause };
@@ -29,7 +27,7 @@ std::span<const MainOption> mainOptions();
 
 // 290 gives "2.9", 291 gives "2.9.1".
 std::string formatVersion(int version);
-// "Pixalto 2.9".
+// The title with the version, "Pixalto 2.9".
 std::string productTitle();
 
 // What the first parameter asks for. Only the first parameter is looked at.

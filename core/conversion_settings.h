@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/version.h"
+
 namespace pixalto {
 
 struct ConversionSettings {
@@ -172,8 +174,6 @@ struct ConversionJob {
 
 // The maker's one-line rights notice: default watermark text and banner line.
 inline constexpr const char* kRightsNotice = "Copyright \xC2\xA9 2026 Corvane. All rights reserved.";
-inline constexpr const char* kProductTitle = "Pixalto 2.9";
-inline constexpr const char* kProductVersion = "2.9";
 
 // Sets every conversion field to its default. The console flavour turns off
 // keepAspectRatio; the desktop flavour turns it on. customTimestamp becomes

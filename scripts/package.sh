@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package pixalto_2.9_amd64.deb into the repository's top
-# folder: a Release build installed below /usr, packed by CPack, with the
-# library dependencies found by dpkg-shlibdeps.
+# Builds the Debian package pixalto_VERSION_amd64.deb (VERSION from project()
+# in CMakeLists.txt) into the repository's top folder: a Release build
+# installed below /usr, packed by CPack, with the library dependencies found
+# by dpkg-shlibdeps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "config/language_table.h"
+#include "core/version.h"
 #include "platform/dates.h"
 
 namespace pixalto {
@@ -196,7 +197,7 @@ int versionNumberOf(std::string_view text) {
 
 UpdateVerdict judgeVersion(int versionNumber) {
     if (versionNumber == 0) return UpdateVerdict::ConnectionProblem;
-    return versionNumber <= kProgramVersionNumber ? UpdateVerdict::NoUpdate : UpdateVerdict::NewVersion;
+    return versionNumber <= kVersionNumber ? UpdateVerdict::NoUpdate : UpdateVerdict::NewVersion;
 }
 
 std::string updateUserAgent() { return kProductTitle; }

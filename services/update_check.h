@@ -14,8 +14,6 @@
 
 namespace pixalto {
 
-// This program's version in the update data file's form.
-inline constexpr int kProgramVersionNumber = 290;
 inline constexpr size_t kUpdateReplyBytes = 2048;
 
 // Host, request path and port of an address. The scheme is not used: the

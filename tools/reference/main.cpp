@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "core/version.h"
 #include "tools/reference/reference.h"
 
 namespace {
@@ -55,7 +56,7 @@ void replaceAll(std::string& line, const std::string& marker, const std::string&
 
 // Replaces the version, the program folder and the picture markers of one line.
 bool fillLine(std::string& line, const std::string& pictureFolder, const std::string& programFolder) {
-    replaceAll(line, "@VERSION@", pixalto::formatVersion(pixalto::kProgramVersion));
+    replaceAll(line, "@VERSION@", pixalto::kProductVersion);
     replaceAll(line, "@PROGRAM_FOLDER@", programFolder);
     static const std::string kPicture = "@PICTURE:";
     for (size_t at; (at = line.find(kPicture)) != std::string::npos;) {
