@@ -6,7 +6,8 @@
 
 #include "core/format_catalogue.h"
 #include "core/run_state.h"
-#include "engine/worker_internal.h"
+#include "engine/input_file_list_internal.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 
 namespace pixalto {

@@ -4,21 +4,27 @@
 // list order, so the outputs, the printed lines and the counts are those of a
 // run on one thread. Only runs whose names and watermark do not depend on
 // the files before come here.
+#include "engine/parallel_worker.h"
+
+#include <unistd.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 
 #include "core/run_state.h"
+#include "engine/input_file_list_internal.h"
+#include "engine/job_control.h"
 #include "engine/jobs.h"
 #include "engine/naming/filename_mask.h"
+#include "engine/output_dates.h"
 #include "engine/output_names.h"
 #include "engine/pause_gate.h"
 #include "engine/save.h"
-#include "engine/worker_internal.h"
+#include "engine/worker.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"

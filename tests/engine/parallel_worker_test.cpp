@@ -16,7 +16,7 @@
 #include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
-#include "engine/worker_internal.h"
+#include "engine/parallel_worker.h"
 #include "tests/engine/support/engine_fixture.h"
 
 namespace fs = std::filesystem;

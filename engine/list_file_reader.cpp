@@ -1,0 +1,129 @@
+#include "engine/list_file_reader.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace pixalto {
+
+namespace {
+
+void appendUtf8(std::string& out, uint32_t cp) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+}  // namespace
+
+bool ListFileReader::nextLine(std::string& line) {
+    line.clear();
+    bool overlong = false;
+    bool any = false;
+    for (;;) {
+        if (pos_ == text_.size() && !refill()) {
+            if (overlong) line.clear();
+            return any;
+        }
+        any = true;
+        const size_t nl = text_.find('\n', pos_);
+        const size_t end = nl == std::string::npos ? text_.size() : nl;
+        if (!overlong) {
+            line.append(text_, pos_, end - pos_);
+            if (line.size() > kMaxLine) {
+                overlong = true;
+                line.clear();
+            }
+        }
+        pos_ = nl == std::string::npos ? text_.size() : nl + 1;
+        if (nl != std::string::npos) {
+            if (overlong) line.clear();
+            return true;
+        }
+    }
+}
+
+bool ListFileReader::refill() {
+    text_.clear();
+    pos_ = 0;
+    unsigned char buffer[kReadSize];
+    const size_t n = std::fread(buffer, 1, sizeof buffer, file_);
+    if (n == 0) return false;
+    raw_.append(reinterpret_cast<const char*>(buffer), n);
+    if (first_) {
+        // Wait for enough bytes to tell the marks apart (or the end of file).
+        if (raw_.size() < 4 && !std::feof(file_) && !std::ferror(file_)) return refill();
+        first_ = false;
+        detectMark();
+    }
+    decode();
+    return true;
+}
+
+void ListFileReader::detectMark() {
+    const auto starts = [this](std::string_view mark) { return raw_.compare(0, mark.size(), mark) == 0; };
+    using namespace std::string_view_literals;
+    struct Mark {
+        std::string_view bytes;
+        Encoding encoding;
+    };
+    // UTF-32 LE before UTF-16 LE: its mark begins with the same two bytes.
+    static const Mark marks[] = {{"\xFF\xFE\x00\x00"sv, Encoding::Utf32LE},
+                                 {"\x00\x00\xFE\xFF"sv, Encoding::Utf32BE},
+                                 {"\xEF\xBB\xBF"sv, Encoding::Utf8},
+                                 {"\xFF\xFE"sv, Encoding::Utf16LE},
+                                 {"\xFE\xFF"sv, Encoding::Utf16BE}};
+    for (const Mark& m : marks)
+        if (starts(m.bytes)) {
+            encoding_ = m.encoding;
+            raw_.erase(0, m.bytes.size());
+            return;
+        }
+}
+
+void ListFileReader::decode() {
+    if (encoding_ == Encoding::Utf8) {
+        text_.swap(raw_);
+        raw_.clear();
+        return;
+    }
+    const auto byte = [this](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(raw_[i])); };
+    const bool wide = encoding_ == Encoding::Utf32LE || encoding_ == Encoding::Utf32BE;
+    const bool little = encoding_ == Encoding::Utf16LE || encoding_ == Encoding::Utf32LE;
+    const size_t unit = wide ? 4 : 2;
+    const auto unitAt = [&](size_t i) -> uint32_t {
+        uint32_t v = 0;
+        for (size_t k = 0; k < unit; ++k) v |= byte(i + k) << (8 * (little ? k : unit - 1 - k));
+        return v;
+    };
+    size_t i = 0;
+    while (i + unit <= raw_.size()) {
+        uint32_t cp = unitAt(i);
+        size_t used = unit;
+        if (!wide && cp >= 0xD800 && cp <= 0xDBFF) {
+            if (i + 2 * unit > raw_.size()) break;  // the low half is still to come
+            const uint32_t low = unitAt(i + unit);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                used = 2 * unit;
+            }
+        }
+        appendUtf8(text_, cp);
+        i += used;
+    }
+    raw_.erase(0, i);
+}
+
+}  // namespace pixalto

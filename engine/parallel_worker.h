@@ -1,0 +1,21 @@
+#pragma once
+// The conversion worker on several threads.
+#include <cstddef>
+#include <vector>
+
+#include "core/conversion_settings.h"
+#include "engine/input_file_list.h"
+
+namespace pixalto {
+
+// Threads that convert at once: PIXALTO_THREADS when it holds a positive
+// number, else the processor count.
+int conversionThreadCount();
+// True when a file's output may depend on the files converted before it
+// ("%n%", "%rnd%" or "%bpp%" in the mask or the text watermark).
+bool outputsDependOnFileOrder(const ConversionSettings& settings);
+// Converts the entries on several threads with the same outputs, lines and
+// counts as one thread would give.
+void runParallelConversion(const std::vector<const InputFileEntry*>& entries, size_t threads, bool debug);
+
+}  // namespace pixalto
