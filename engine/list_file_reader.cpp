@@ -37,9 +37,17 @@ bool ListFileReader::nextLine(std::string& line) {
             if (overlong) line.clear();
             return any;
         }
+        if (afterCr_ && pos_ < text_.size()) {
+            // A line feed right after a carriage return ends the same line.
+            afterCr_ = false;
+            if (text_[pos_] == '\n') {
+                ++pos_;
+                continue;
+            }
+        }
         any = true;
-        const size_t nl = text_.find('\n', pos_);
-        const size_t end = nl == std::string::npos ? text_.size() : nl;
+        const size_t ending = text_.find_first_of("\r\n", pos_);
+        const size_t end = ending == std::string::npos ? text_.size() : ending;
         if (!overlong) {
             line.append(text_, pos_, end - pos_);
             if (line.size() > kMaxLine) {
@@ -47,8 +55,9 @@ bool ListFileReader::nextLine(std::string& line) {
                 line.clear();
             }
         }
-        pos_ = nl == std::string::npos ? text_.size() : nl + 1;
-        if (nl != std::string::npos) {
+        pos_ = ending == std::string::npos ? text_.size() : ending + 1;
+        if (ending != std::string::npos) {
+            afterCr_ = text_[ending] == '\r';
             if (overlong) line.clear();
             return true;
         }
@@ -58,21 +67,29 @@ bool ListFileReader::nextLine(std::string& line) {
 bool ListFileReader::refill() {
     text_.clear();
     pos_ = 0;
-    unsigned char buffer[kReadSize];
-    const size_t n = std::fread(buffer, 1, sizeof buffer, file_);
-    if (n == 0) return false;
-    raw_.append(reinterpret_cast<const char*>(buffer), n);
-    if (first_) {
-        // Wait for enough bytes to tell the marks apart (or the end of file).
-        if (raw_.size() < 4 && !std::feof(file_) && !std::ferror(file_)) return refill();
-        first_ = false;
-        detectMark();
+    while (text_.empty()) {
+        unsigned char buffer[kReadSize];
+        const size_t n = std::fread(buffer, 1, sizeof buffer, file_);
+        raw_.append(reinterpret_cast<const char*>(buffer), n);
+        if (first_) {
+            // Wait for enough bytes to tell the encodings apart (or the end of file).
+            if (n > 0 && raw_.size() < 4 && !std::feof(file_) && !std::ferror(file_)) continue;
+            first_ = false;
+            detectEncoding();
+        }
+        if (n == 0 && raw_.empty()) return false;
+        decode();
+        if (n == 0 && !raw_.empty()) {
+            // The file ends inside a character: an odd byte of UTF-16, a high
+            // surrogate without its low half.
+            appendUtf8(text_, 0xFFFD);
+            raw_.clear();
+        }
     }
-    decode();
     return true;
 }
 
-void ListFileReader::detectMark() {
+void ListFileReader::detectEncoding() {
     const auto starts = [this](std::string_view mark) { return raw_.compare(0, mark.size(), mark) == 0; };
     using namespace std::string_view_literals;
     struct Mark {
@@ -89,6 +106,23 @@ void ListFileReader::detectMark() {
         if (starts(m.bytes)) {
             encoding_ = m.encoding;
             raw_.erase(0, m.bytes.size());
+            return;
+        }
+    // No mark: the zero ('0') and other ('x') bytes of a first character
+    // below U+0100. Four bytes before two, as with the marks.
+    static const Mark shapes[] = {{"x000"sv, Encoding::Utf32LE},
+                                  {"000x"sv, Encoding::Utf32BE},
+                                  {"x0"sv, Encoding::Utf16LE},
+                                  {"0x"sv, Encoding::Utf16BE}};
+    const auto hasShape = [this](std::string_view shape) {
+        if (raw_.size() < shape.size()) return false;
+        for (size_t i = 0; i < shape.size(); ++i)
+            if ((raw_[i] == '\0') != (shape[i] == '0')) return false;
+        return true;
+    };
+    for (const Mark& s : shapes)
+        if (hasShape(s.bytes)) {
+            encoding_ = s.encoding;
             return;
         }
 }
