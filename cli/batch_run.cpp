@@ -1,6 +1,5 @@
 #include "cli/batch_run.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 #include "cli/console_progress.h"
 #include "config/language_table.h"
+#include "core/ascii_case.h"
 #include "core/format_catalogue.h"
 #include "core/keywords.h"
 #include "core/run_state.h"
@@ -30,12 +30,6 @@ std::string number(int value) { return std::to_string(value); }
 
 std::string word(int vocabulary, int code, std::string_view outputFormat = {}) {
     return keywordFor(vocabulary, code, outputFormat);
-}
-
-std::string upperCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
 }
 
 // One debug line of an output format beyond its bit depth.
@@ -179,7 +173,7 @@ private:
         const FormatOptions* f = findFormatOptions(extension);
         const auto bpp = bitDepthSettingOf(extension);
         if (!f || !bpp) return fail("Invalid conversion type");
-        show(upperCase(extension) + " BPP: ", number(s_.*bpp));
+        show(upperAscii(extension) + " BPP: ", number(s_.*bpp));
         for (const OptionLine& line : f->lines) show(line.label, line.value(s_));
         if (!isBitDepthAllowed(extension, s_.*bpp)) return fail("Invalid " + extension + "-bpp value");
         if (f->quality) {

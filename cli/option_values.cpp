@@ -4,15 +4,9 @@
 #include <cmath>
 
 #include "config/ini_file.h"
+#include "core/ascii_case.h"
 
 namespace pixalto {
-
-std::string upperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
 std::string optionKey(const Parameters& params, size_t i) {
     if (i >= params.size()) return {};

@@ -48,7 +48,4 @@ int32_t readNumber(std::string_view text);
 // anything that is not a finite number gives 0.
 float readDecimal(std::string_view text);
 
-// ASCII upper case; other bytes are kept.
-std::string upperAscii(std::string_view text);
-
 }  // namespace pixalto

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "config/ini_file.h"
+#include "core/ascii_case.h"
 #include "core/keywords.h"
 #include "platform/files.h"
 

@@ -1,18 +1,9 @@
 #include "config/ini_file.h"
 
-#include <cctype>
-
+#include "core/ascii_case.h"
 #include "platform/files.h"
 
 namespace pixalto {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 std::string_view trimBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -22,13 +13,13 @@ std::string_view trimBlanks(std::string_view s) {
 
 std::optional<std::string> IniGroup::value(std::string_view key) const {
     for (const IniEntry& e : entries)
-        if (equalsIgnoringCase(e.key, key)) return e.value;
+        if (equalsIgnoringAsciiCase(e.key, key)) return e.value;
     return std::nullopt;
 }
 
 const IniGroup* IniFile::group(std::string_view name) const {
     for (const IniGroup& g : groups)
-        if (equalsIgnoringCase(g.name, name)) return &g;
+        if (equalsIgnoringAsciiCase(g.name, name)) return &g;
     return nullptr;
 }
 
@@ -54,7 +45,7 @@ IniFile parseIni(std::string_view text) {
                 trimBlanks(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
             current = nullptr;
             for (IniGroup& g : ini.groups)
-                if (equalsIgnoringCase(g.name, name)) current = &g;
+                if (equalsIgnoringAsciiCase(g.name, name)) current = &g;
             if (!current) {
                 ini.groups.push_back({std::string(name), {}});
                 current = &ini.groups.back();

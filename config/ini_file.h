@@ -32,7 +32,6 @@ IniFile parseIni(std::string_view text);
 // False when the file cannot be opened or read.
 bool readIniFile(const std::string& path, IniFile& out);
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
 std::string_view trimBlanks(std::string_view s);  // blanks and tabs at both ends
 
 }  // namespace pixalto

@@ -11,6 +11,7 @@
 
 #include "config/ini_file.h"
 #include "config/language_texts.h"
+#include "core/ascii_case.h"
 
 namespace pixalto {
 
@@ -39,13 +40,6 @@ struct LanguageTable {
 LanguageTable& table() {
     static LanguageTable instance;
     return instance;
-}
-
-std::string upperAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
 }
 
 unsigned char firstCode(std::string_view key) { return key.empty() ? 0 : static_cast<unsigned char>(key.front()); }

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "config/ini_file.h"
+#include "core/ascii_case.h"
 #include "core/format_catalogue.h"
 #include "core/run_state.h"
 #include "platform/dates.h"
@@ -229,9 +230,9 @@ std::optional<int32_t> leadingInteger(std::string_view text) {
 }
 
 std::optional<float> leadingFloat(std::string_view text) {
-    if (equalsIgnoringCase(text, "+Infinity")) return INFINITY;
-    if (equalsIgnoringCase(text, "-Infinity")) return -INFINITY;
-    if (equalsIgnoringCase(text, "NaN")) return NAN;
+    if (equalsIgnoringAsciiCase(text, "+Infinity")) return INFINITY;
+    if (equalsIgnoringAsciiCase(text, "-Infinity")) return -INFINITY;
+    if (equalsIgnoringAsciiCase(text, "NaN")) return NAN;
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';

@@ -3,8 +3,9 @@
 #include <FreeImage.h>
 #include <IL/il.h>
 
-#include <cctype>
 #include <cstdlib>
+
+#include "core/ascii_case.h"
 
 namespace pixalto {
 
@@ -175,8 +176,7 @@ int chooseAutoBitDepth(std::string_view extension, int sourceDepth) {
 
 std::string outputFormatLabel(std::string_view extension) {
     const OutputFormat* f = findOutputFormat(extension);
-    std::string label(extension);
-    for (char& c : label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string label = upperAscii(extension);
     if (f) label += std::string(" (") + f->description + ")";
     return label;
 }

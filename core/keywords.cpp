@@ -1,8 +1,9 @@
 #include "core/keywords.h"
 
 #include <array>
-#include <cctype>
 #include <span>
+
+#include "core/ascii_case.h"
 
 namespace pixalto {
 namespace {
@@ -63,24 +64,12 @@ constexpr const char* kTiffFamily[] = {"none",    "ccittfax3",    "ccittfax4", "
 const Family kFamilies[] = {
     {"bmp", kBmpFamily}, {"tga", kBmpFamily}, {"exr", kExrFamily}, {"png", kPngFamily}, {"tiff", kTiffFamily}};
 
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 }  // namespace
 
 int parseKeyword(int vocabulary, std::string_view text) {
     if (vocabulary < 0 || vocabulary >= kVocabularyCount) return 0;
     if (vocabulary == kVocWatermarkSize) return 0;
-    const std::string wanted = upper(text);
+    const std::string wanted = upperAscii(text);
     for (const Keyword& k : kVocabularies[vocabulary])
         if (wanted == k.word) return k.code;
     return 0;
@@ -89,14 +78,14 @@ int parseKeyword(int vocabulary, std::string_view text) {
 std::string keywordFor(int vocabulary, int code, std::string_view outputFormat) {
     if (vocabulary < 0 || vocabulary >= kVocabularyCount) return {};
     if (vocabulary == kVocCompression) {
-        const std::string format = lower(outputFormat);
+        const std::string format = lowerAscii(outputFormat);
         for (const Family& f : kFamilies)
             if (format == f.format)
                 return code >= 0 && static_cast<size_t>(code) < f.words.size() ? f.words[code] : std::string();
         return {};
     }
     for (const Keyword& k : kVocabularies[vocabulary])
-        if (k.code == code) return lower(k.word);
+        if (k.code == code) return lowerAscii(k.word);
     return {};
 }
 

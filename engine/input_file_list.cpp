@@ -4,6 +4,7 @@
 #include <mutex>
 #include <random>
 
+#include "core/ascii_case.h"
 #include "core/format_catalogue.h"
 #include "core/run_state.h"
 #include "engine/input_file_list_internal.h"
@@ -102,14 +103,10 @@ std::string_view extensionView(std::string_view path) {
     return ext.find_first_of(" /\\") == std::string_view::npos ? ext : std::string_view();
 }
 
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 std::string fileExtensionOf(std::string_view path) {
-    std::string ext(extensionView(path));
-    for (char& c : ext) c = asciiLower(c);
-    return ext;
+    return lowerAscii(extensionView(path));
 }
 
 std::string relativeFolderOf(std::string_view filePath, std::string_view rootFolder) {
@@ -125,14 +122,9 @@ bool hasAcceptedExtension(std::string_view path) {
     if (acceptedExtensions().empty()) rebuildAcceptedExtensions();
     const std::string_view ext = extensionView(path);
     if (ext.empty()) return false;
-    const auto sameIgnoringAsciiCase = [ext](const std::string& accepted) {
-        if (accepted.size() != ext.size()) return false;
-        for (size_t i = 0; i < ext.size(); ++i)
-            if (asciiLower(ext[i]) != accepted[i]) return false;
-        return true;
-    };
     const auto& accepted = acceptedExtensions();
-    return std::any_of(accepted.begin(), accepted.end(), sameIgnoringAsciiCase);
+    return std::any_of(accepted.begin(), accepted.end(),
+                       [ext](const std::string& known) { return equalsIgnoringAsciiCase(ext, known); });
 }
 
 // The name is checked first: it costs no file-system call, and most files

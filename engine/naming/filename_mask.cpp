@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ascii_case.h"
 #include "engine/naming/text_case.h"
 #include "platform/dates.h"
 #include "platform/paths.h"
@@ -73,22 +74,6 @@ constexpr std::array<Placeholder, 19> kPlaceholders = {{
     {"%n%", [](const NamingFacts& f) { return fiveDigits(f.job.fileCounter); }},
 }};
 
-bool equalsAsciiIgnoringCase(std::string_view text, std::size_t at, std::string_view lowerPattern) {
-    if (at + lowerPattern.size() > text.size()) return false;
-    for (std::size_t k = 0; k < lowerPattern.size(); ++k) {
-        char c = text[at + k];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lowerPattern[k]) return false;
-    }
-    return true;
-}
-
-std::size_t findIgnoringCase(std::string_view text, std::string_view lowerPattern, std::size_t from = 0) {
-    for (std::size_t at = from; at + lowerPattern.size() <= text.size(); ++at)
-        if (equalsAsciiIgnoringCase(text, at, lowerPattern)) return at;
-    return std::string_view::npos;
-}
-
 std::string baseNameOf(const std::string& inputPath) {
     std::string name = filePart(inputPath);
     const auto dot = name.rfind('.');
@@ -122,8 +107,8 @@ std::string expandPlaceholders(std::string_view text, const NamingFacts& facts) 
                 continue;
             }
             std::size_t start = 0;
-            for (std::size_t at = findIgnoringCase(piece.text, placeholder.text); at != std::string::npos;
-                 at = findIgnoringCase(piece.text, placeholder.text, start)) {
+            for (std::size_t at = findIgnoringAsciiCase(piece.text, placeholder.text); at != std::string::npos;
+                 at = findIgnoringAsciiCase(piece.text, placeholder.text, start)) {
                 if (!value) value = placeholder.value(facts);
                 if (at > start) next.push_back({piece.text.substr(start, at - start), true});
                 next.push_back({*value, false});
@@ -181,7 +166,7 @@ std::vector<std::string_view> filenamePlaceholders() {
 
 bool maskDependsOnFileOrder(const std::string& mask) {
     for (const std::string_view orderDependent : {"%n%", "%rnd%", "%bpp%"})
-        if (findIgnoringCase(mask, orderDependent) != std::string_view::npos) return true;
+        if (findIgnoringAsciiCase(mask, orderDependent) != std::string_view::npos) return true;
     return false;
 }
 

@@ -3,6 +3,8 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include "core/ascii_case.h"
+
 namespace pixalto {
 
 namespace {
@@ -43,11 +45,7 @@ std::u16string mapCase(std::u16string_view text, CaseMapping mapping) {
     return U_SUCCESS(status) ? out : std::u16string(text);
 }
 
-char asciiCase(char c, bool upper) {
-    if (upper && c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-    if (!upper && c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
-    return c;
-}
+char asciiCase(char c, bool upper) { return upper ? asciiUpper(c) : asciiLower(c); }
 
 // ASCII letters only: the first byte to firstUpper's case, the rest to restUpper's.
 std::string mapAscii(std::string_view text, bool firstUpper, bool restUpper) {

@@ -6,11 +6,11 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <set>
 #include <system_error>
 
+#include "core/ascii_case.h"
 #include "core/general_settings.h"
 #include "gui/pictures/picture_names.h"
 #include "gui/pictures/theme_pack.h"
@@ -39,10 +39,7 @@ QPixmap builtInPicture(const std::string& resourcePath) {
 }
 
 bool hasPngSuffix(const std::string& value) {
-    std::string lower(value);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.find(".png") != std::string::npos;
+    return findIgnoringAsciiCase(value, ".png") != std::string::npos;
 }
 
 // Decodes a packed PNG picture; a null image for anything else.

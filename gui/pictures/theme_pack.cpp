@@ -4,9 +4,9 @@
 #include <archive_entry.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
+#include "core/ascii_case.h"
 #include "platform/files.h"
 
 namespace pixalto {
@@ -69,18 +69,6 @@ private:
     size_t entriesSeen_ = 0;
 };
 
-// Position of needle in haystack from start on, ignoring ASCII letter case.
-size_t findIgnoringCase(std::string_view haystack, std::string_view needle, size_t start) {
-    const auto same = [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    };
-    if (start > haystack.size()) return std::string_view::npos;
-    const auto found = std::search(haystack.begin() + static_cast<std::ptrdiff_t>(start), haystack.end(),
-                                   needle.begin(), needle.end(), same);
-    return found == haystack.end() && !needle.empty() ? std::string_view::npos
-                                                      : static_cast<size_t>(found - haystack.begin());
-}
-
 }  // namespace
 
 bool readPackIndex(const std::string& path, size_t cfgLimit, PackIndex& index) {
@@ -118,12 +106,12 @@ void readPackEntries(const std::string& path, const std::set<std::string>& names
 std::string cfgValue(const std::string& text, const std::string& section, const std::string& key) {
     const std::string_view all(text);
     const std::string header = "[" + section + "]";
-    const size_t sectionStart = findIgnoringCase(all, header, 0);
+    const size_t sectionStart = findIgnoringAsciiCase(all, header, 0);
     if (sectionStart == std::string_view::npos) return "";
     size_t sectionEnd = all.find('[', sectionStart + 1);
     if (sectionEnd == std::string_view::npos) sectionEnd = all.size();
 
-    const size_t lineBreak = findIgnoringCase(all, "\r\n" + key, sectionStart);
+    const size_t lineBreak = findIgnoringAsciiCase(all, "\r\n" + key, sectionStart);
     if (lineBreak == std::string_view::npos || lineBreak >= sectionEnd) return "";
     const size_t lineEnd = all.find("\r\n", lineBreak + 2);
     if (lineEnd == std::string_view::npos) return "";  // a last line without a break reads as empty

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 
 #include "cli/batch_run.h"
 #include "cli/setting_options.h"
+#include "core/ascii_case.h"
 #include "core/format_catalogue.h"
 #include "engine/bitmap.h"
 #include "tests/support/test_support.h"
@@ -173,8 +173,7 @@ TEST_F(BatchValidation, ConversionTypeIsMatchedExactlyAndDefaultsToTheFirstForma
 
 // Sets a format's bit depth as a user does: with its "--<ext>-bpp" option.
 void setBitDepth(ConversionSettings& s, const std::string& ext, int depth) {
-    std::string name = "--" + ext + "-bpp";
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+    const std::string name = upperAscii("--" + ext + "-bpp");
     const SettingOption* option = findSettingOption(name);
     if (!option) {
         ADD_FAILURE() << "no option " << name;

@@ -8,7 +8,6 @@
 #include <functional>
 #include <iterator>
 #include <set>
-#include <cctype>
 #include <vector>
 #include <type_traits>
 #include <string>
@@ -16,6 +15,7 @@
 
 #include "cli/command_line.h"
 #include "cli/setting_options.h"
+#include "core/ascii_case.h"
 #include "tests/support/test_support.h"
 
 namespace pixalto {
@@ -235,11 +235,6 @@ struct DocumentedOption {
     std::vector<std::string> keywords;  // keyword kind: the words in their documented order
 };
 
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The keywords of a table cell: "A, B (note), C; remark" gives A, B, C.
 std::vector<std::string> keywordsOf(const std::string& cell) {
     std::vector<std::string> words;
@@ -266,7 +261,7 @@ std::vector<DocumentedOption> documentedSettingOptions() {
             for (size_t at = line.find("`--"); at != std::string::npos; at = line.find("`--", at + 1)) {
                 const size_t end = line.find('`', at + 1);
                 const std::string name = line.substr(at + 1, end - at - 1);
-                if (name.size() > 4 && name.substr(name.size() - 4) == "-bpp") options.push_back({upper(name), "number", {}});
+                if (name.size() > 4 && name.substr(name.size() - 4) == "-bpp") options.push_back({upperAscii(name), "number", {}});
             }
             continue;
         }
@@ -284,7 +279,7 @@ std::vector<DocumentedOption> documentedSettingOptions() {
                 if (o.name == "--WM-TEXT-POSITION") keywords = o.keywords;
         for (size_t at = cells[0].find("`--"); at != std::string::npos; at = cells[0].find("`--", at + 1)) {
             const size_t end = cells[0].find('`', at + 1);
-            options.push_back({upper(cells[0].substr(at + 1, end - at - 1)), cells[1], keywords});
+            options.push_back({upperAscii(cells[0].substr(at + 1, end - at - 1)), cells[1], keywords});
         }
     }
     return options;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <filesystem>
 
+#include "core/ascii_case.h"
 #include "core/general_settings.h"
 #include "core/run_state.h"
 #include "engine/input_file_list.h"
@@ -183,8 +184,7 @@ TEST_F(FileListRows, TheOutputFolderDialogKeepsFiveRecentFoldersWithoutCaseRepea
     EXPECT_EQ(outputFolders->itemText(4).toStdString(), folders[1]);
     EXPECT_EQ(conversionJob().outputFolder, folders[5]);
     // The same folder in other letters moves to the front.
-    std::string upper = folders[2];
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = upperAscii(folders[2]);
     std::filesystem::create_directories(upper);
     choosers.folder = {upper, path("missing"), ""};
     selectOutputFolder(ctx);

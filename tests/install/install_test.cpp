@@ -10,6 +10,7 @@
 
 #include "cli/command_line.h"
 #include "cli/setting_options.h"
+#include "core/ascii_case.h"
 #include "tests/support/test_support.h"
 
 namespace pixalto {
@@ -108,13 +109,6 @@ TEST_F(Installed, BringsEveryThemePackOfTheBuild) {
             if (entry.path().extension() == ".zip") packs.push_back(entry.path().filename());
     if (packs.empty()) GTEST_SKIP() << "this build made no theme packs";
     for (const fs::path& pack : packs) EXPECT_TRUE(fs::is_regular_file(in.programFolder() / "gfx" / pack)) << pack;
-}
-
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 TEST_F(Installed, TheManPageRendersAndListsEveryOption) {

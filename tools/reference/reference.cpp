@@ -6,6 +6,7 @@
 
 #include "cli/command_line.h"
 #include "cli/setting_options.h"
+#include "core/ascii_case.h"
 #include "core/format_catalogue.h"
 #include "core/keywords.h"
 #include "engine/naming/filename_mask.h"
@@ -14,13 +15,6 @@
 namespace pixalto::reference {
 
 namespace {
-
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 std::string joined(const std::vector<std::string>& words, const std::string& separator) {
     std::string out;
