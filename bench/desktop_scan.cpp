@@ -55,6 +55,16 @@ public:
     }
 };
 
+// A scan asks nothing and warns only when something is wrong: say so, and
+// answer No.
+class StderrMessageBoxes : public MessageBoxes {
+public:
+    void showWarning(const std::string& text) override { std::fprintf(stderr, "warning: %s\n", text.c_str()); }
+    void showError(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
+    void showInfo(const std::string&, const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    bool ask(Question) override { return false; }
+};
+
 double millisOf(const std::function<void()>& work) {
     QElapsedTimer t;
     t.start();
@@ -84,7 +94,7 @@ int main(int argc, char** argv) {
     view->setColumnWidth(0, 640);
     auto* outputFolders = new QComboBox(&window);
     outputFolders->setGeometry(10, 520, 670, 21);
-    RecordingMessageBoxes boxes;
+    StderrMessageBoxes boxes;
     QtFileChoosers choosers(&window);
     double listedAt = 0;
     QElapsedTimer scanClock;

@@ -3,7 +3,6 @@
 // default handler, and the converter search that builds one of them.
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "config/message_boxes.h"
 
@@ -21,12 +20,6 @@ class TargetOpener {
 public:
     virtual ~TargetOpener() = default;
     virtual void openTarget(const std::string& target) = 0;
-};
-
-class RecordingTargetOpener : public TargetOpener {
-public:
-    std::vector<std::string> opened;
-    void openTarget(const std::string& target) override { opened.push_back(target); }
 };
 
 // The user manual, one HTML file in the program folder (a program started from

@@ -7,6 +7,7 @@
 #include "config/language_table.h"
 #include "gui/service_windows/about_box.h"
 #include "gui/service_windows/link_label.h"
+#include "tests/support/recording_doubles.h"
 
 namespace pixalto {
 namespace {

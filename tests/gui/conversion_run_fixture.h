@@ -18,6 +18,7 @@
 #include "tests/engine/pcx_samples.h"
 #include "tests/gui/file_list_fixture.h"
 #include "tests/support/process_settings.h"
+#include "tests/support/recording_doubles.h"
 
 namespace pixalto::test {
 

@@ -11,6 +11,7 @@
 #include "engine/pause_gate.h"
 #include "gui/file_list/file_list_commands.h"
 #include "tests/gui/file_list_fixture.h"
+#include "tests/support/recording_doubles.h"
 
 namespace pixalto::test {
 namespace {

@@ -16,6 +16,7 @@
 #include "gui/file_list/file_list_context.h"
 #include "gui/file_list/file_list_model.h"
 #include "gui/file_list/file_list_view.h"
+#include "tests/support/recording_doubles.h"
 #include "tests/support/test_support.h"
 
 namespace pixalto::test {

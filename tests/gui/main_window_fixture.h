@@ -13,6 +13,7 @@
 #include "core/run_state.h"
 #include "gui/main_window/main_window.h"
 #include "tests/gui/file_list_fixture.h"
+#include "tests/support/recording_doubles.h"
 
 namespace pixalto::test {
 

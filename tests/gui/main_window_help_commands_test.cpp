@@ -18,6 +18,7 @@
 #include "gui/service_windows/link_label.h"
 #include "tests/gui/main_window_fixture.h"
 #include "tests/services/local_http_server.h"
+#include "tests/support/recording_doubles.h"
 #include "tests/support/test_support.h"
 
 namespace pixalto {

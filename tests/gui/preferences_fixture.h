@@ -15,6 +15,7 @@
 #include "config/language_table.h"
 #include "gui/preferences/preferences_dialog.h"
 #include "gui/preferences/slider_spin.h"
+#include "tests/support/recording_doubles.h"
 #include "tests/support/test_support.h"
 
 namespace pixalto::test {

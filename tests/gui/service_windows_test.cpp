@@ -9,6 +9,7 @@
 #include "config/language_table.h"
 #include "gui/service_windows/converter_search.h"
 #include "gui/service_windows/uninstall_page.h"
+#include "tests/support/recording_doubles.h"
 
 namespace pixalto {
 namespace {

@@ -11,6 +11,7 @@
 #include "config/language_table.h"
 #include "gui/service_windows/update_windows.h"
 #include "tests/services/local_http_server.h"
+#include "tests/support/recording_doubles.h"
 
 namespace pixalto {
 namespace {

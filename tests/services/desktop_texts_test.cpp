@@ -6,6 +6,7 @@
 #include "services/progress_text.h"
 #include "platform/paths.h"
 #include "services/targets.h"
+#include "tests/support/recording_doubles.h"
 
 namespace pixalto {
 namespace {

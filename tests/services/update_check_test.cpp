@@ -7,6 +7,7 @@
 
 #include "config/language_table.h"
 #include "tests/services/local_http_server.h"
+#include "tests/support/recording_doubles.h"
 
 namespace pixalto {
 namespace {
