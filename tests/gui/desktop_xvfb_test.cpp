@@ -89,6 +89,18 @@ std::string innerSize(const std::string& display, const std::string& window) {
     return geometry.substr(at + 10, geometry.find('\n', at) - at - 10);
 }
 
+// The inner size once it reads as expected, or the last one read after ten
+// seconds: the window manager applies a size in its own time, later still
+// on a busy machine.
+std::string settledSize(const std::string& display, const std::string& window, const std::string& expected) {
+    std::string size = innerSize(display, window);
+    for (int i = 0; i < 100 && size != expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        size = innerSize(display, window);
+    }
+    return size;
+}
+
 std::map<std::string, std::string> windowKeys(const fs::path& file) {
     std::map<std::string, std::string> keys;
     std::ifstream in(file);
@@ -164,15 +176,14 @@ TEST_F(DesktopOnXvfb, OpensCentredRefusesToShrinkBelowTheMinimumAndKeepsItsGeome
     const std::string window = findWindow();
     ASSERT_FALSE(window.empty()) << "no window appeared";
     run(display_, "xdotool windowactivate --sync " + window);
-    EXPECT_EQ(innerSize(display_, window), "510x330");
+    EXPECT_EQ(settledSize(display_, window, "510x330"), "510x330");
 
     run(display_, "xdotool windowsize --sync " + window + " 700 520");
-    EXPECT_EQ(innerSize(display_, window), "700x520");
+    EXPECT_EQ(settledSize(display_, window, "700x520"), "700x520");
     run(display_, "xdotool windowsize " + window + " 300 200");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(innerSize(display_, window), "510x330");
+    EXPECT_EQ(settledSize(display_, window, "510x330"), "510x330");
     run(display_, "xdotool windowsize --sync " + window + " 640 480");
-    EXPECT_EQ(innerSize(display_, window), "640x480");
+    EXPECT_EQ(settledSize(display_, window, "640x480"), "640x480");
 
     run(display_, "xdotool windowactivate --sync " + window + " key alt+x");
     const test::RunResult r = first.get();
@@ -185,7 +196,7 @@ TEST_F(DesktopOnXvfb, OpensCentredRefusesToShrinkBelowTheMinimumAndKeepsItsGeome
     auto second = startPixalto();
     const std::string again = findWindow();
     ASSERT_FALSE(again.empty());
-    EXPECT_EQ(innerSize(display_, again), "640x480");
+    EXPECT_EQ(settledSize(display_, again, "640x480"), "640x480");
     run(display_, "xdotool windowactivate --sync " + again + " key alt+x");
     EXPECT_EQ(second.get().exitCode, 0);
 }
@@ -237,7 +248,7 @@ TEST_F(HandlerOnXvfb, TheUninstallPageOpensItsWebPageOnlyWhenTicked) {
         auto page = startWithHandler({"-U"});
         const std::string window = findPage();
         ASSERT_FALSE(window.empty()) << "no uninstall page appeared";
-        EXPECT_EQ(innerSize(display_, window), "300x100");
+        EXPECT_EQ(settledSize(display_, window, "300x100"), "300x100");
         run(display_, "xdotool windowactivate --sync " + window + " key " + c.keys);
         const test::RunResult r = page.get();
         EXPECT_EQ(r.exitCode, 0) << r.err;
