@@ -28,6 +28,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
+#include "platform/temp_files.h"
 
 namespace pixalto {
 
@@ -88,7 +89,7 @@ void runParallelConversion(const std::vector<const InputFileEntry*>& entries, si
             const std::string refused = f.job.outputPath.empty() ? std::string() : claimOutputName(f.job);
             if (!f.pending.tempPath.empty()) {
                 f.pending.outputPath = f.job.outputPath;
-                if (!f.outcome.converted || !refused.empty()) ::unlink(f.pending.tempPath.c_str());
+                if (!f.outcome.converted || !refused.empty()) removeTempFile(f.pending.tempPath);
                 else if (!commitPending(f.pending))
                     f.outcome = ConvertOutcome::failure(saveFailureText(f.pending.outputPath));
             }

@@ -18,6 +18,7 @@
 #include "engine/formats/jpeg2000_writer.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
+#include "platform/temp_files.h"
 
 namespace pixalto {
 
@@ -27,7 +28,7 @@ namespace {
 // what they wrote), creating it exclusively so no other file is overwritten.
 int claimTempFile(const std::string& outputPath, std::string& tempPath) {
     if (!tempPath.empty()) {
-        const int fd = ::open(tempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = createTempFile(tempPath, O_RDWR, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     tempPath = createTempFileBeside(outputPath);
@@ -51,7 +52,7 @@ bool commitsDeferredOnThisThread() { return deferredCommit != nullptr; }
 
 bool commitPending(const PendingCommit& pending) {
     if (interrupted()) {
-        ::unlink(pending.tempPath.c_str());
+        removeTempFile(pending.tempPath);
         saveError = EINTR;
         return false;
     }
@@ -76,7 +77,7 @@ bool writeThroughTempFile(const std::string& outputPath, std::string& tempPath,
     if (!file) {
         failWithErrno();
         ::close(fd);
-        ::unlink(tempPath.c_str());
+        removeTempFile(tempPath);
         return false;
     }
     // Encoders hand over a few kilobytes at a time; a large buffer turns the
@@ -101,7 +102,7 @@ bool writeThroughTempFile(const std::string& outputPath, std::string& tempPath,
         ok = false;
     }
     if (!ok) {
-        ::unlink(tempPath.c_str());
+        removeTempFile(tempPath);
         return false;
     }
     if (deferredCommit) {

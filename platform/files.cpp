@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/paths.h"
+#include "platform/temp_files.h"
 
 namespace pixalto {
 
@@ -65,7 +66,7 @@ std::string createTempFileBeside(const std::string& finalPath) {
         char name[64];
         std::snprintf(name, sizeof name, ".pixalto-%d-%u.tmp", static_cast<int>(getpid()), counter++);
         const std::string candidate = folder + name;
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int fd = createTempFile(candidate, O_WRONLY, 0644);
         if (fd >= 0) {
             ::close(fd);
             return candidate;
@@ -80,8 +81,11 @@ bool commitTempFile(const std::string& tempPath, const std::string& finalPath) {
     // stays private).
     struct stat old {};
     if (::stat(finalPath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::chmod(tempPath.c_str(), old.st_mode & 07777);
-    if (::rename(tempPath.c_str(), finalPath.c_str()) == 0) return true;
-    ::unlink(tempPath.c_str());
+    if (::rename(tempPath.c_str(), finalPath.c_str()) == 0) {
+        forgetTempFile(tempPath);
+        return true;
+    }
+    removeTempFile(tempPath);
     return false;
 }
 
@@ -113,7 +117,7 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
         if (::close(fd) != 0) ok = false;
     }
     if (!ok) {
-        ::unlink(temp.c_str());
+        removeTempFile(temp);
         return false;
     }
     return commitTempFile(temp, finalPath);

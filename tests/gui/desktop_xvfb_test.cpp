@@ -59,10 +59,13 @@ public:
         if (posix_spawnp(&pid_, argv[0], &quiet, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&quiet);
     }
-    ~Background() {
+    ~Background() { end(); }
+    // Ends the program now (the X server, at the end of a session).
+    void end() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
     bool started() const { return pid_ > 0; }
 
@@ -303,51 +306,92 @@ TEST_F(HandlerOnXvfb, TheScreenshotsShowTheFramedWindow) {
     EXPECT_FALSE(fs::exists(opened()));
 }
 
-TEST_F(DesktopOnXvfb, ASignalMidRunLeavesOnlyFinishedOutputsSavesTheSettingsAndEndsByIt) {
-    // 24 pictures of noise, converted to PNG into their own folder (the
-    // output folder of a list opened with nothing chosen yet).
-    const fs::path in = dir_ / "in";
-    fs::create_directories(in);
-    const std::string make = "convert -size 1200x900 gradient:red-blue -attenuate 0.4 +noise Uniform '" +
-                             (in / "p00.pcx").string() + "'";
-    ASSERT_EQ(std::system(make.c_str()), 0) << make;
-    for (int i = 1; i < 24; ++i)
-        fs::copy_file(in / "p00.pcx", in / ((i < 10 ? "p0" : "p") + std::to_string(i) + ".pcx"));
-    fs::create_directories(settingsFile().parent_path());
-    test::writeFile(settingsFile(), "[Output]\nFormat=png\nPNG Compression=3\n");
-
-    const auto finished = [in] {
-        int count = 0;
-        for (const auto& e : fs::directory_iterator(in)) count += e.path().extension() == ".png" ? 1 : 0;
-        return count;
-    };
-    std::promise<int> pid;
-    auto running = startPixalto({in.string() + "/"}, {}, [&pid](int id) { pid.set_value(id); });
-    const int id = pid.get_future().get();
-    const std::string window = findWindow();
-    ASSERT_FALSE(window.empty()) << "no window appeared";
-    for (int i = 0; i < 200 && run(display_, "xdotool search --name '^Converting'").empty(); ++i) {
-        run(display_, "xdotool windowactivate --sync " + window + " key F5");
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+// 24 pictures of noise, converted to PNG into their own folder (the output
+// folder of a list opened with nothing chosen yet), slowly enough to be
+// caught in the middle.
+class RunOnXvfb : public DesktopOnXvfb {
+protected:
+    void SetUp() override {
+        DesktopOnXvfb::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        fs::create_directories(in());
+        const std::string make = "convert -size 1200x900 gradient:red-blue -attenuate 0.4 +noise Uniform '" +
+                                 (in() / "p00.pcx").string() + "'";
+        ASSERT_EQ(std::system(make.c_str()), 0) << make;
+        for (int i = 1; i < 24; ++i)
+            fs::copy_file(in() / "p00.pcx", in() / ((i < 10 ? "p0" : "p") + std::to_string(i) + ".pcx"));
+        fs::create_directories(settingsFile().parent_path());
+        test::writeFile(settingsFile(), "[Output]\nFormat=png\nPNG Compression=3\n");
     }
-    for (int i = 0; i < 3000 && finished() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_GT(finished(), 0) << "the run did not start";
+
+    fs::path in() const { return dir_ / "in"; }
+
+    int finishedOutputs() const {
+        int count = 0;
+        for (const auto& e : fs::directory_iterator(in())) count += e.path().extension() == ".png" ? 1 : 0;
+        return count;
+    }
+
+    // Starts the program on the folder and the run with F5; gives the
+    // program's process id once the first output is in place.
+    int startRunUntilFirstOutput(std::future<test::RunResult>& running) {
+        std::promise<int> pid;
+        running = startPixalto({in().string() + "/"}, {}, [&pid](int id) { pid.set_value(id); });
+        const int id = pid.get_future().get();
+        const std::string window = findWindow();
+        EXPECT_FALSE(window.empty()) << "no window appeared";
+        for (int i = 0; i < 200 && run(display_, "xdotool search --name '^Converting'").empty(); ++i) {
+            run(display_, "xdotool windowactivate --sync " + window + " key F5");
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        for (int i = 0; i < 3000 && finishedOutputs() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_GT(finishedOutputs(), 0) << "the run did not start";
+        return id;
+    }
+
+    // Nothing beside the pictures but finished outputs another decoder reads,
+    // fewer than the pictures.
+    void expectOnlyFinishedOutputs() {
+        int outputs = 0;
+        for (const auto& e : fs::directory_iterator(in())) {
+            const std::string name = e.path().filename().string();
+            if (e.path().extension() == ".pcx") continue;
+            EXPECT_FALSE(name.starts_with("pixalto") || name.starts_with(".pixalto")) << name;
+            const std::string check = "identify -regard-warnings '" + e.path().string() + "' >/dev/null 2>&1";
+            EXPECT_EQ(std::system(check.c_str()), 0) << name;
+            ++outputs;
+        }
+        EXPECT_LT(outputs, 24) << "the run ended before it was disturbed";
+    }
+};
+
+TEST_F(RunOnXvfb, ASignalMidRunLeavesOnlyFinishedOutputsSavesTheSettingsAndEndsByIt) {
+    std::future<test::RunResult> running;
+    const int id = startRunUntilFirstOutput(running);
+    ASSERT_FALSE(HasFailure());
     ::kill(id, SIGTERM);
     const test::RunResult r = running.get();
 
     EXPECT_EQ(r.exitCode, 128 + SIGTERM) << r.err;
-    int outputs = 0;
-    for (const auto& e : fs::directory_iterator(in)) {
-        const std::string name = e.path().filename().string();
-        if (e.path().extension() == ".pcx") continue;
-        EXPECT_FALSE(name.starts_with("pixalto") || name.starts_with(".pixalto")) << name;
-        const std::string check = "identify -regard-warnings '" + e.path().string() + "' >/dev/null 2>&1";
-        EXPECT_EQ(std::system(check.c_str()), 0) << name;
-        ++outputs;
-    }
-    EXPECT_LT(outputs, 24) << "the run ended before the signal";
+    expectOnlyFinishedOutputs();
     // The program saved on its way out, as it does when closed.
     EXPECT_NE(test::readFile(settingsFile()).find("Recent Out Folders"), std::string::npos);
+}
+
+// The end of the session takes the X server away in the middle of a run: the
+// program ends (Qt gives up on the lost display) without leaving the files
+// it was writing on its threads.
+TEST_F(RunOnXvfb, TheXServerGoingAwayMidRunLeavesOnlyFinishedOutputs) {
+    std::future<test::RunResult> running;
+    startRunUntilFirstOutput(running);
+    ASSERT_FALSE(HasFailure());
+    server_->end();
+    const test::RunResult r = running.get();
+
+    EXPECT_NE(r.exitCode, 128 + SIGKILL) << "the program did not end by itself: " << r.err;
+    EXPECT_NE(r.exitCode, 0) << r.err;
+    expectOnlyFinishedOutputs();
 }
 
 }  // namespace

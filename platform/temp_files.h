@@ -1,0 +1,31 @@
+#pragma once
+// The temporary files this process is writing. A temporary file is created
+// and entered here under one lock, and leaves when it is renamed into place
+// or removed. However the process ends through exit() - main returning, or a
+// library giving up, as Qt does when the X server goes away at the end of a
+// session - a hook removes every file still here, and from then on no
+// temporary file can be created: a save on another thread fails instead of
+// leaving a partial file behind. A file another thread still writes to is
+// removed all the same; its later rename fails.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace pixalto {
+
+// Creates path exclusively (O_CREAT | O_EXCL | O_CLOEXEC added to
+// accessFlags) and enters it. The open descriptor, or -1 with errno set:
+// ECANCELED once the process is on its way out.
+int createTempFile(const std::string& path, int accessFlags, mode_t mode);
+
+// The file is no longer temporary (renamed into place) or is gone.
+void forgetTempFile(const std::string& path);
+
+// Removes a temporary file and forgets it.
+void removeTempFile(const std::string& path);
+
+// The temporary files entered and not yet forgotten, in no set order.
+std::vector<std::string> pendingTempFiles();
+
+}  // namespace pixalto
