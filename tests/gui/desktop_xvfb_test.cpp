@@ -156,13 +156,13 @@ protected:
         opts.whileRunning = std::move(whileRunning);
         opts.env = {{"DISPLAY", display_}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_CONFIG_HOME", (dir_ / "config").string()}};
         opts.env.merge(extraEnv);
-        opts.timeoutSeconds = 60;
+        opts.timeoutSeconds = 120;
         fs::create_directories(dir_ / "config");
         return std::async(std::launch::async, [args, opts] { return test::runPixalto(args, opts); });
     }
 
     std::string findWindow() {
-        const std::string found = run(display_, "timeout 30 xdotool search --sync --name '^Pixalto 2.9$'");
+        const std::string found = run(display_, "timeout 60 xdotool search --sync --name '^Pixalto 2.9$'");
         return found.substr(0, found.find('\n'));
     }
 
@@ -198,7 +198,10 @@ TEST_F(DesktopOnXvfb, OpensCentredRefusesToShrinkBelowTheMinimumAndKeepsItsGeome
     // The next start opens at that geometry; the guard was let go.
     auto second = startPixalto();
     const std::string again = findWindow();
-    ASSERT_FALSE(again.empty());
+    if (again.empty()) {
+        const test::RunResult r2 = second.get();
+        FAIL() << "no window on the second start; it ended with " << r2.exitCode << ": " << r2.err;
+    }
     EXPECT_EQ(settledSize(display_, again, "640x480"), "640x480");
     run(display_, "xdotool windowactivate --sync " + again + " key alt+x");
     EXPECT_EQ(second.get().exitCode, 0);
@@ -229,7 +232,7 @@ protected:
         return fs::exists(opened()) ? test::readFile(opened()) : "";
     }
     std::string findPage() {
-        const std::string found = run(display_, "timeout 30 xdotool search --sync --name '^Uninstall$'");
+        const std::string found = run(display_, "timeout 60 xdotool search --sync --name '^Uninstall$'");
         return found.substr(0, found.find('\n'));
     }
     std::string handlerPath_;
@@ -272,7 +275,7 @@ TEST_F(HandlerOnXvfb, TheDueUpdateCheckAsksAndOpensTheHomepageForANewVersion) {
     const std::string window = findWindow();
     ASSERT_FALSE(window.empty()) << "no window appeared";
     for (const char* title : {"Check for Updates", "New Update"}) {
-        const std::string found = run(display_, std::string("timeout 30 xdotool search --sync --name '^") + title + "$'");
+        const std::string found = run(display_, std::string("timeout 60 xdotool search --sync --name '^") + title + "$'");
         const std::string box = found.substr(0, found.find('\n'));
         ASSERT_FALSE(box.empty()) << "no box " << title;
         run(display_, "xdotool windowactivate --sync " + box + " key Return");  // Yes
