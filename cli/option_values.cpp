@@ -5,6 +5,7 @@
 
 #include "config/ini_file.h"
 #include "core/ascii_case.h"
+#include "core/hex_digit.h"
 
 namespace pixalto {
 
@@ -91,14 +92,9 @@ int32_t readNumber(std::string_view text) {
     // Unsigned arithmetic wraps, which is exactly the truncation to 32 bits.
     uint32_t result = 0;
     for (; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        unsigned digit;
-        if (c >= '0' && c <= '9') digit = static_cast<unsigned>(c - '0');
-        else if (c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
-        else break;
-        if (digit >= base) break;
-        result = result * base + digit;
+        const int digit = hexDigitValue(text[pos]);
+        if (digit < 0 || static_cast<unsigned>(digit) >= base) break;
+        result = result * base + static_cast<unsigned>(digit);
     }
     if (negative) result = 0u - result;
     return static_cast<int32_t>(result);

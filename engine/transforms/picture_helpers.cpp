@@ -3,16 +3,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/hex_digit.h"
+
 namespace pixalto {
 
 namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // Longest side accepted, so that a row of 16-byte pixels still has a 32-bit pitch.
 constexpr uint64_t kMaxSide = uint64_t{1} << 27;
@@ -23,8 +18,8 @@ RgbColor parseColorText(std::string_view text) {
     if (text.size() != 6) return {};
     uint8_t channels[3];
     for (int i = 0; i < 3; ++i) {
-        const int high = hexDigit(text[2 * i]);
-        const int low = hexDigit(text[2 * i + 1]);
+        const int high = hexDigitValue(text[2 * i]);
+        const int low = hexDigitValue(text[2 * i + 1]);
         if (high < 0 || low < 0) return {};
         channels[i] = static_cast<uint8_t>(high * 16 + low);
     }

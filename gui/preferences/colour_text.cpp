@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "config/language_table.h"
+#include "core/hex_digit.h"
 
 namespace pixalto {
 
@@ -23,18 +24,11 @@ constexpr std::array<NamedColour, 19> kNamedColours = {{
     {"Brown", "804000"},  {"Lime", "00FF00"},   {"Violet", "8000FF"},
 }};
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // A pair read as hexadecimal, stopping at the first character that is not a digit.
 int pairValue(char high, char low) {
-    const int h = hexDigit(high);
+    const int h = hexDigitValue(high);
     if (h < 0) return 0;
-    const int l = hexDigit(low);
+    const int l = hexDigitValue(low);
     return l < 0 ? h : h * 16 + l;
 }
 

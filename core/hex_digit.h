@@ -1,0 +1,14 @@
+#pragma once
+// The value of one hexadecimal digit, either letter case, or -1 for any other
+// character (colour texts, numbers written with "$" or "0x").
+
+namespace pixalto {
+
+constexpr int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace pixalto
