@@ -61,22 +61,26 @@ SliderSpin::SliderSpin(QWidget* page, int row, int minimum, int maximum, SpinSca
     spin->setGeometry(340, rowTop(row), 70, 20);
     spin->setRange(minimum, maximum);
     slider->setRange(minimum + offset_, maximum + offset_);
-    QObject::connect(slider, &QSlider::valueChanged, spin, [this](int position) { spin->setValue(position - offset_); });
-    QObject::connect(spin, &QSpinBox::valueChanged, slider, [this](int value) {
-        const QSignalBlocker quiet(slider);
-        slider->setValue(value + offset_);
+    // The connections hold the widgets, never this object: the rows that own
+    // it go before the dialog's widgets, and a spin that loses the focus while
+    // the dialog closes still finishes its editing.
+    QObject::connect(slider, &QSlider::valueChanged, spin,
+                     [s = spin, offset = offset_](int position) { s->setValue(position - offset); });
+    QObject::connect(spin, &QSpinBox::valueChanged, slider, [sl = slider, offset = offset_](int value) {
+        const QSignalBlocker quiet(sl);
+        sl->setValue(value + offset);
     });
-    QObject::connect(spin->lineEdit(), &QLineEdit::textChanged, spin, [this](const QString& text) { takeTypedText(text); });
-    QObject::connect(spin, &QAbstractSpinBox::editingFinished, spin, [this] {
-        spin->lineEdit()->setText(spin->shownText(spin->value()));
-    });
+    QObject::connect(spin->lineEdit(), &QLineEdit::textChanged, spin,
+                     [s = spin](const QString& text) { takeTypedText(s, text); });
+    QObject::connect(spin, &QAbstractSpinBox::editingFinished, spin,
+                     [s = spin] { s->lineEdit()->setText(s->shownText(s->value())); });
 }
 
 // The spin has already taken the typed number, clamped, and moved the
 // slider. A number beyond the range that further digits cannot bring back is
 // rewritten at once; one still being typed (0 where the range starts at 1)
 // when editing ends.
-void SliderSpin::takeTypedText(const QString& text) {
+void SliderSpin::takeTypedText(ValueSpin* spin, const QString& text) {
     const long long typed = spin->typedValue(text);
     if (!text.isEmpty() && (typed > spin->maximum() || (typed < 0 && typed < spin->minimum())))
         spin->lineEdit()->setText(spin->shownText(spin->value()));

@@ -40,7 +40,7 @@ public:
 
 private:
     int offset_;
-    void takeTypedText(const QString& text);
+    static void takeTypedText(ValueSpin* spin, const QString& text);
 };
 
 }  // namespace pixalto
