@@ -235,6 +235,20 @@ protected:
         const std::string found = run(display_, "timeout 60 xdotool search --sync --name '^Uninstall$'");
         return found.substr(0, found.find('\n'));
     }
+    // Return (Yes) on a box, pressed again while the box stays shown: a key
+    // sent in the moment the window manager hands over the focus can go
+    // astray.
+    void answerYes(const std::string& box, const std::string& title) {
+        const std::string shown = "xdotool search --onlyvisible --name '^" + title + "$'";
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            run(display_, "timeout 10 xdotool windowactivate --sync " + box + " key Return");
+            for (int i = 0; i < 20; ++i) {
+                if (run(display_, shown).empty()) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        ADD_FAILURE() << "the box " << title << " took no answer";
+    }
     std::string handlerPath_;
 };
 
@@ -278,7 +292,7 @@ TEST_F(HandlerOnXvfb, TheDueUpdateCheckAsksAndOpensTheHomepageForANewVersion) {
         const std::string found = run(display_, std::string("timeout 60 xdotool search --sync --name '^") + title + "$'");
         const std::string box = found.substr(0, found.find('\n'));
         ASSERT_FALSE(box.empty()) << "no box " << title;
-        run(display_, "xdotool windowactivate --sync " + box + " key Return");  // Yes
+        answerYes(box, title);
     }
     EXPECT_EQ(openedTargets(true), "https://www.corvane.example/pixalto/\n");
     EXPECT_TRUE(server.request().starts_with("GET /files/pixalto.dat HTTP/1.0\r\n")) << server.request();
