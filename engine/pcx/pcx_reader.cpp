@@ -177,6 +177,7 @@ PcxRunsSurvey surveyPcxRuns(std::string_view file, const PcxHeader& h) {
     const size_t end = dataEnd(file, h);
     PcxRunsSurvey survey;
     uint64_t decoded = 0;
+    uint64_t lineEnd = lineBytes;  // end of the line that holds `decoded`, moved on at runs only
     for (size_t in = kPcxHeaderSize; decoded < needed && in < end;) {
         const auto c = static_cast<uint8_t>(file[in++]);
         if ((c & 0xC0) != 0xC0) {
@@ -184,8 +185,8 @@ PcxRunsSurvey surveyPcxRuns(std::string_view file, const PcxHeader& h) {
         } else if (in < end) {
             ++in;
             const unsigned count = c & 0x3F;
-            if (lineBytes && decoded % lineBytes + count > lineBytes && decoded / lineBytes + 1 < h.height)
-                survey.runsCrossLines = true;
+            while (lineEnd && lineEnd <= decoded) lineEnd += lineBytes;
+            if (decoded + count > lineEnd && lineEnd < needed) survey.runsCrossLines = true;
             decoded += count;
         }
     }
