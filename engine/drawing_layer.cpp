@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/font_family.h"
 #include "engine/naming/filename_mask.h"
 #include "engine/pcx/pcx_loader.h"
+#include "platform/allocator.h"
 #include "platform/paths.h"
 
 namespace pixalto {
@@ -22,6 +24,12 @@ struct LayerState {
     std::mutex lock;
     const DrawingLayer* chosen = nullptr;
     bool triedModule = false;
+    // The text watermark's font, loaded for the run by the front end. Before
+    // the module is loaded, loading it means finding its face; the module
+    // loads the face itself with the first file that draws text.
+    std::optional<MarkFont> runFont;
+    bool fontHandedOver = false;
+    const char* fontFailure = nullptr;
 };
 
 LayerState& state() {
@@ -38,6 +46,10 @@ void refuse(const std::string& path, const std::string& why) {
 // closed again before anything of it runs beyond its entry point.
 const DrawingLayer* loadModule() {
     const std::string path = programFolder() + kDrawingModuleFile;
+    // The module's libraries (Qt, fonts) stay for the rest of the process;
+    // the memory of the pictures done so far goes back first, so that the
+    // largest picture and the libraries do not add up.
+    returnFreeMemory();
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = ::dlerror();
@@ -75,6 +87,23 @@ Bitmap withoutLayer(std::string* failure) {
     return {};
 }
 
+// Hands the run's font, if one waits, to the layer: the caller holds the
+// lock and has just loaded the module, so that no file draws before the
+// layer has what text needs (Qt's application, made then if missing, must not
+// be painted with while it is being made).
+void handOverRunFont(LayerState& s, const DrawingLayer& layer) {
+    if (!s.runFont || s.fontHandedOver) return;
+    s.fontHandedOver = true;
+    s.fontFailure = layer.loadFont(*s.runFont, true);
+}
+
+// Null when text can be drawn with the run's font, else why not.
+const char* runFontFailure() {
+    LayerState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.fontFailure;
+}
+
 }  // namespace
 
 void useDrawingLayer(const DrawingLayer* layer) {
@@ -90,6 +119,7 @@ const DrawingLayer* drawingLayer() {
     if (!s.triedModule) {
         s.triedModule = true;
         s.chosen = loadModule();
+        if (s.chosen) handOverRunFont(s, *s.chosen);
     }
     return s.chosen;
 }
@@ -150,6 +180,10 @@ Bitmap drawWatermark(Bitmap bitmap, const ConversionSettings& settings, const Co
     if (!bitmap || (!text && settings.doWatermark != kPictureWatermark)) return bitmap;
     const DrawingLayer* layer = drawingLayer();
     if (!layer) return withoutLayer(failure);
+    if (const char* why = text ? runFontFailure() : nullptr) {
+        if (failure) *failure = why;
+        return {};
+    }
     const DrawnBitmap drawn = text ? layer->drawTextMark(bitmap.release(), textMarkOf(settings, job))
                                    : layer->drawPictureMark(bitmap.release(), pictureMarkOf(settings));
     return drawnOrFailed(drawn, failure);
@@ -185,14 +219,49 @@ WatermarkPicture loadWatermarkPicture(const std::string& path) {
 bool watermarkPictureLoads(const std::string& path) { return static_cast<bool>(loadWatermarkPicture(path).pixels); }
 
 bool loadWatermarkFont(const ConversionSettings& settings) {
+    const MarkFont font = markFontOf(settings);
+    const bool forDrawing = settings.doWatermark == kTextWatermark;
+    LayerState& s = state();
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        if (!s.triedModule) {
+            // The module is not loaded yet, and a run that only checks the
+            // font or never gets to a picture does not load it: the face is
+            // found now, and loaded with the first file that draws text,
+            // after that file's picture is read.
+            if (resolveFontFamily(font.family).empty()) return false;
+            if (forDrawing) {
+                s.runFont = font;
+                s.fontHandedOver = false;
+                s.fontFailure = nullptr;
+            }
+            return true;
+        }
+    }
     const DrawingLayer* layer = drawingLayer();
-    return layer && !layer->loadFont(markFontOf(settings), settings.doWatermark == kTextWatermark);
+    if (!layer || layer->loadFont(font, forDrawing)) return false;
+    if (forDrawing) {
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.runFont = font;
+        s.fontHandedOver = true;
+        s.fontFailure = nullptr;
+    }
+    return true;
+}
+
+std::optional<MarkFont> loadedWatermarkFont() {
+    LayerState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.runFont;
 }
 
 void releaseWatermarkFont() {
     // Nothing was loaded when no layer is in use yet: do not load one now.
     LayerState& s = state();
     std::lock_guard<std::mutex> guard(s.lock);
+    s.runFont.reset();
+    s.fontHandedOver = false;
+    s.fontFailure = nullptr;
     if (s.chosen) s.chosen->releaseFont();
 }
 

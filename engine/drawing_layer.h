@@ -10,6 +10,7 @@
 #include <FreeImage.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/conversion_settings.h"
@@ -147,12 +148,18 @@ WatermarkPicture loadWatermarkPicture(const std::string& path);
 // desktop): true when loadWatermarkPicture reads the file.
 bool watermarkPictureLoads(const std::string& path);
 
-// Makes the watermark font ready before a run that draws a text watermark.
-// False when fontconfig cannot resolve the family or the layer is missing
-// (the run then stops with "Error: Invalid watermark font").
+// Loads the watermark font for a run that draws a text watermark. False when
+// fontconfig cannot resolve the family, or the layer is in use or was tried
+// and cannot load it (the run then stops with "Error: Invalid watermark
+// font"). While the module is not loaded yet, the face is only looked up:
+// the module is loaded, and loads the face, with the first file that draws
+// text; should that fail, each such file fails with the reason.
 bool loadWatermarkFont(const ConversionSettings& settings);
 
-// Lets the layer drop the font loaded for drawing (after the run).
+// The font loaded for the run, until releaseWatermarkFont.
+std::optional<MarkFont> loadedWatermarkFont();
+
+// Drops the run's font, in the layer too when it is loaded (after the run).
 void releaseWatermarkFont();
 
 }  // namespace pixalto

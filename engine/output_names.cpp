@@ -39,7 +39,8 @@ void startOutputNames() {
 std::string numberedName(const std::string& path, int number) {
     const size_t nameStart = folderPart(path).size();
     const size_t dot = path.rfind('.');
-    const std::string suffix = "-" + std::to_string(number);
+    std::string suffix = "-";
+    suffix += std::to_string(number);  // (not "-" + ...: GCC 12 at -O3 warns wrongly of an overlap there)
     if (dot == std::string::npos || dot <= nameStart) return path + suffix;
     return path.substr(0, dot) + suffix + path.substr(dot);
 }

@@ -20,4 +20,10 @@ void keepPictureBuffersInHeap() {
 #endif
 }
 
+void returnFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace pixalto

@@ -9,4 +9,9 @@ namespace pixalto {
 // zeroed pages for every file. Call once, before the first conversion.
 void keepPictureBuffersInHeap();
 
+// Gives the heap's free memory back to the system now. For a rare moment
+// when the process is about to grow for good (libraries loaded mid-run), so
+// that it does not grow on top of buffers it no longer uses.
+void returnFreeMemory();
+
 }  // namespace pixalto

@@ -3,17 +3,17 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 
-#include <fontconfig/fontconfig.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
-#include <iterator>
-#include <map>
+#include <future>
 #include <mutex>
-#include <vector>
+#include <thread>
 
+#include "engine/font_family.h"
 #include "engine/render/render.h"
 
 namespace pixalto {
@@ -22,112 +22,6 @@ namespace {
 
 // Largest pixel size handed to the font engine.
 constexpr int kMaxFontPixels = 16383;
-
-std::vector<std::string> familiesOf(const FcPattern* pattern) {
-    std::vector<std::string> families;
-    FcChar8* value = nullptr;
-    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i)
-        families.emplace_back(reinterpret_cast<const char*>(value));
-    return families;
-}
-
-bool sameFamily(const std::string& a, const std::string& b) {
-    return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a.c_str()),
-                              reinterpret_cast<const FcChar8*>(b.c_str())) == 0;
-}
-
-// The generic families that fontconfig's configuration gives faces for.
-bool isGenericFamily(const std::string& family) {
-    static constexpr const char* kGeneric[] = {"sans-serif", "serif", "monospace", "sans", "mono",
-                                               "cursive",    "fantasy", "system-ui", "emoji", "math"};
-    return std::any_of(std::begin(kGeneric), std::end(kGeneric), [&](const char* g) { return sameFamily(g, family); });
-}
-
-// The request's families after fontconfig's substitution, in order, with
-// whether each is bound strongly.
-struct Substituted {
-    std::vector<std::string> names;
-    std::vector<bool> strong;
-};
-
-Substituted substituted(FcPattern* pattern) {
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    Substituted result;
-    FcValue value;
-    FcValueBinding binding;
-    for (int i = 0; FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value, &binding) == FcResultMatch; ++i) {
-        if (value.type != FcTypeString) continue;
-        result.names.emplace_back(reinterpret_cast<const char*>(value.u.s));
-        result.strong.push_back(binding == FcValueBindingStrong);
-    }
-    return result;
-}
-
-FcPattern* familyPattern(const std::string& family) {
-    FcPattern* pattern = FcPatternCreate();
-    if (pattern) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    return pattern;
-}
-
-// The weak families every unknown request falls through to: the default
-// (sans-serif) faces, as fontconfig appends them.
-const std::vector<std::string>& fallThroughFamilies() {
-    static const std::vector<std::string> tail = [] {
-        std::vector<std::string> weak;
-        FcPattern* pattern = familyPattern("pixalto unknown family 0f3a");
-        if (!pattern) return weak;
-        const Substituted all = substituted(pattern);
-        FcPatternDestroy(pattern);
-        for (size_t i = 0; i < all.names.size(); ++i)
-            if (!all.strong[i]) weak.push_back(all.names[i]);
-        return weak;
-    }();
-    return tail;
-}
-
-// The families a match may come from for the request to count as loadable:
-// the requested family and the aliases configured for it, strongly bound or
-// weakly (the metric substitutes, Liberation Sans for Helvetica), up to where
-// the list goes on as every unknown request's does (the default faces). A
-// generic request (monospace, sans-serif) counts with its preferred faces.
-std::vector<std::string> wantedFamilies(const Substituted& all) {
-    const std::vector<std::string>& tail = fallThroughFamilies();
-    const size_t probe = std::min<size_t>(tail.size(), 4);
-    for (size_t i = 0; i < all.names.size(); ++i)
-        if (all.strong[i] && isGenericFamily(all.names[i])) return all.names;
-    std::vector<std::string> wanted;
-    for (size_t i = 0; i < all.names.size(); ++i) {
-        const bool tailStarts = probe > 0 && all.names.size() - i >= probe &&
-                                std::equal(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(probe),
-                                           all.names.begin() + static_cast<std::ptrdiff_t>(i));
-        if (!all.strong[i] && tailStarts) break;
-        wanted.push_back(all.names[i]);
-    }
-    return wanted;
-}
-
-std::string matchFamily(const std::string& family) {
-    FcPattern* pattern = familyPattern(family);
-    if (!pattern) return {};
-    const std::vector<std::string> wanted = wantedFamilies(substituted(pattern));
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    std::string resolved;
-    if (match) {
-        for (const std::string& found : familiesOf(match)) {
-            const bool accepted = std::any_of(wanted.begin(), wanted.end(),
-                                              [&](const std::string& w) { return sameFamily(w, found); });
-            if (accepted) {
-                resolved = found;
-                break;
-            }
-        }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return resolved;
-}
 
 QGuiApplication* guiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
 
@@ -163,35 +57,19 @@ QFont fontFor(const std::string& family, const MarkFont& mark) {
 
 }  // namespace
 
-std::string resolveFontFamily(const std::string& family) {
-    static std::mutex lock;
-    static std::map<std::string, std::string> known;
-    {
-        std::lock_guard guard(lock);
-        if (auto it = known.find(family); it != known.end()) return it->second;
-    }
-    std::string resolved = matchFamily(family);
-    std::lock_guard guard(lock);
-    known.emplace(family, resolved);
-    return resolved;
-}
-
 int fontPixelSize(int points) {
     const long long pixels = (static_cast<long long>(points) * 96 + 36) / 72;
     return static_cast<int>(std::clamp<long long>(pixels, 1, kMaxFontPixels));
 }
 
-bool ensureGuiApplication() {
-    if (guiApplication()) return true;
-    if (QCoreApplication::instance()) return false;
-    // The console has no display: the application is made on the offscreen
-    // platform. The environment and the C locale (which Qt sets from the
-    // system's) are given back as they were, so console output is unchanged.
-    const char* previous = std::getenv("QT_QPA_PLATFORM");
-    const std::string saved = previous ? previous : "";
+namespace {
+
+// The console has no display: the application is made on the offscreen
+// platform. The C locale, which Qt sets from the system's, is given back as
+// it was, so console output is unchanged.
+QGuiApplication* makeGuiApplication() {
     const char* locale = std::setlocale(LC_ALL, nullptr);
     const std::string savedLocale = locale ? locale : "C";
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The console prints only its own lines: Qt's notes about its runtime
     // folder and the like are dropped; its fatal messages still end the process.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -200,17 +78,41 @@ bool ensureGuiApplication() {
             std::abort();
         }
     });
-    static int argc = 1;
+    // The platform is named on the command line Qt parses, which outranks
+    // QT_QPA_PLATFORM: the environment is not touched while workers may read it.
+    static int argc = 3;
     static char name[] = "pixalto";
-    static char* argv[] = {name, nullptr};
+    static char platformOption[] = "-platform";
+    static char platform[] = "offscreen";
+    static char* argv[] = {name, platformOption, platform, nullptr};
     // Lives to the end of the process: fonts and text drawing rely on it.
-    static QGuiApplication* application = new QGuiApplication(argc, argv);
-    if (previous)
-        setenv("QT_QPA_PLATFORM", saved.c_str(), 1);
-    else
-        unsetenv("QT_QPA_PLATFORM");
+    auto* application = new QGuiApplication(argc, argv);
     std::setlocale(LC_ALL, savedLocale.c_str());
-    return application != nullptr && guiApplication() != nullptr;
+    return application;
+}
+
+bool onProcessMainThread() { return ::syscall(SYS_gettid) == ::getpid(); }
+
+}  // namespace
+
+bool ensureGuiApplication() {
+    static std::mutex lock;
+    std::lock_guard guard(lock);
+    if (guiApplication()) return true;
+    if (QCoreApplication::instance()) return false;
+    if (onProcessMainThread()) return makeGuiApplication() != nullptr;
+    // Asked from a worker, which ends with its run: Qt takes the thread that
+    // makes the application for its main thread, so the application is made
+    // on a thread of its own that stays, idle, until the process ends.
+    std::promise<void> made;
+    std::future<void> ready = made.get_future();
+    std::thread([made = std::move(made)]() mutable {
+        makeGuiApplication();
+        made.set_value();
+        for (;;) ::pause();
+    }).detach();
+    ready.wait();
+    return guiApplication() != nullptr;
 }
 
 std::optional<QFont> watermarkFont(const MarkFont& mark) {

@@ -71,7 +71,8 @@ private:
         std::string& setting = live_.*colours_;
         if (!anyPiece(setting, [&](const std::string& piece) { return parseColourText(piece) == colour; })) {
             addEntry(colour);
-            setting += "," + colourText(colour);
+            setting += ',';
+            setting += colourText(colour);
         }
         select(colour);
     }

@@ -68,6 +68,20 @@ TEST_F(DrawingModule, IsLoadedOnlyByRunsThatDraw) {
     EXPECT_TRUE(loaded(framed, "libQt6Gui"));
     EXPECT_FALSE(loaded(framed, "libQt6Widgets"));
     EXPECT_FALSE(loaded(framed, "pixalto-desktop.so"));
+
+    // The text watermark's font is looked up before the run; the drawing
+    // libraries come only with a picture to draw on.
+    fs::create_directory(dir / "none");
+    const RunResult unmarked =
+        runTracingLibraries({"-i", (dir / "none").string(), "-o", out(), "-c", "png", "--wm-text=Hi"});
+    EXPECT_NE(unmarked.out.find("Import complete, new files added: 0"), std::string::npos) << unmarked.out;
+    EXPECT_TRUE(loaded(unmarked, "libfontconfig"));
+    EXPECT_FALSE(loaded(unmarked, "pixalto-drawing.so"));
+    EXPECT_FALSE(loaded(unmarked, "libQt6Gui"));
+    const RunResult marked = runTracingLibraries({"-i", in(), "-o", out(), "-c", "png", "--wm-text=Hi"});
+    EXPECT_NE(marked.out.find("Files converted: 1 of 1"), std::string::npos) << marked.out;
+    EXPECT_TRUE(loaded(marked, "pixalto-drawing.so"));
+    EXPECT_TRUE(loaded(marked, "libQt6Gui"));
 }
 
 TEST_F(DrawingModule, DrawsTheFrameAndTheTextWatermark) {
@@ -163,19 +177,19 @@ TEST_F(DrawingModule, AMissingOrForeignModuleFailsTheFilesThatDrawOnly) {
         EXPECT_NE(plain.out.find("Files converted: 1 of 1"), std::string::npos) << plain.out;
         EXPECT_EQ(moduleLines(plain.err), 0) << plain.err;
 
-        fs::remove(dir / "out" / "a.png");
-        const RunResult framed = runPixalto({"-i", in(), "-o", out(), "-c", "png", "--fr-solid-left=5"}, opts);
-        EXPECT_NE(framed.out.find("Conversion stopped"), std::string::npos) << framed.out;  // nothing converted
-        EXPECT_EQ(moduleLines(framed.err), 1) << framed.err;
-        EXPECT_NE(framed.err.find("Cannot load the drawing module"), std::string::npos) << framed.err;
-        EXPECT_NE(framed.err.find(c.reason), std::string::npos) << framed.err;
-        EXPECT_NE(framed.err.find("pixalto: " + in() + "/a.pcx: no usable drawing module\n"), std::string::npos)
-            << framed.err;
-        EXPECT_FALSE(fs::exists(dir / "out" / "a.png"));
-
-        const RunResult marked = runPixalto({"-i", in(), "-o", out(), "-c", "png", "--wm-text=Hi"}, opts);
-        EXPECT_NE(marked.out.find("Error: Invalid watermark font"), std::string::npos) << marked.out;
-        EXPECT_EQ(moduleLines(marked.err), 1) << marked.err;
+        // A frame, and a text watermark, whose font is found without the
+        // module and loaded by it with the first picture.
+        for (const char* drawing : {"--fr-solid-left=5", "--wm-text=Hi"}) {
+            SCOPED_TRACE(drawing);
+            fs::remove(dir / "out" / "a.png");
+            const RunResult drawn = runPixalto({"-i", in(), "-o", out(), "-c", "png", drawing}, opts);
+            EXPECT_NE(drawn.out.find("Conversion stopped"), std::string::npos) << drawn.out;  // nothing converted
+            EXPECT_EQ(moduleLines(drawn.err), 1) << drawn.err;
+            EXPECT_NE(drawn.err.find(c.reason), std::string::npos) << drawn.err;
+            EXPECT_NE(drawn.err.find("pixalto: " + in() + "/a.pcx: no usable drawing module\n"), std::string::npos)
+                << drawn.err;
+            EXPECT_FALSE(fs::exists(dir / "out" / "a.png"));
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/drawing_layer.h"
+#include "engine/font_family.h"
 #include "engine/render/watermark_font.h"
 #include "picture_test_helpers.h"
 
