@@ -72,9 +72,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.corvane.example/pixalto/")
-# Library dependencies come from dpkg-shlibdeps; the fonts that watermarks and
-# the screenshot mode resolve through fontconfig are added by name.
+# Library dependencies come from dpkg-shlibdeps; fontconfig, which the program
+# opens at run time to look up a watermark's font, and the fonts that
+# watermarks and the screenshot mode resolve through it are added by name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfontconfig1, fonts-liberation, fonts-dejavu-core")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
