@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/version.h"
-
 namespace pixalto {
 
 struct ConversionSettings {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
 #include "engine/font_family.h"
 #include "engine/naming/filename_mask.h"
@@ -24,11 +25,10 @@ struct LayerState {
     std::mutex lock;
     const DrawingLayer* chosen = nullptr;
     bool triedModule = false;
-    // The text watermark's font, loaded for the run by the front end. Before
-    // the module is loaded, loading it means finding its face; the module
-    // loads the face itself with the first file that draws text.
-    std::optional<MarkFont> runFont;
-    bool fontHandedOver = false;
+    // The text watermark's font of the run, checked before the module was
+    // loaded and waiting for it; once handed over, why the module could not
+    // load it (null: it could).
+    std::optional<MarkFont> waitingFont;
     const char* fontFailure = nullptr;
 };
 
@@ -92,9 +92,9 @@ Bitmap withoutLayer(std::string* failure) {
 // layer has what text needs (Qt's application, made then if missing, must not
 // be painted with while it is being made).
 void handOverRunFont(LayerState& s, const DrawingLayer& layer) {
-    if (!s.runFont || s.fontHandedOver) return;
-    s.fontHandedOver = true;
-    s.fontFailure = layer.loadFont(*s.runFont, true);
+    if (!s.waitingFont) return;
+    s.fontFailure = layer.loadFont(*s.waitingFont, true);
+    s.waitingFont.reset();
 }
 
 // Null when text can be drawn with the run's font, else why not.
@@ -230,37 +230,19 @@ bool loadWatermarkFont(const ConversionSettings& settings) {
             // found now, and loaded with the first file that draws text,
             // after that file's picture is read.
             if (resolveFontFamily(font.family).empty()) return false;
-            if (forDrawing) {
-                s.runFont = font;
-                s.fontHandedOver = false;
-                s.fontFailure = nullptr;
-            }
+            if (forDrawing) s.waitingFont = font;
             return true;
         }
     }
     const DrawingLayer* layer = drawingLayer();
-    if (!layer || layer->loadFont(font, forDrawing)) return false;
-    if (forDrawing) {
-        std::lock_guard<std::mutex> guard(s.lock);
-        s.runFont = font;
-        s.fontHandedOver = true;
-        s.fontFailure = nullptr;
-    }
-    return true;
-}
-
-std::optional<MarkFont> loadedWatermarkFont() {
-    LayerState& s = state();
-    std::lock_guard<std::mutex> guard(s.lock);
-    return s.runFont;
+    return layer && !layer->loadFont(font, forDrawing);
 }
 
 void releaseWatermarkFont() {
     // Nothing was loaded when no layer is in use yet: do not load one now.
     LayerState& s = state();
     std::lock_guard<std::mutex> guard(s.lock);
-    s.runFont.reset();
-    s.fontHandedOver = false;
+    s.waitingFont.reset();
     s.fontFailure = nullptr;
     if (s.chosen) s.chosen->releaseFont();
 }

@@ -10,7 +10,6 @@
 #include <FreeImage.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "core/conversion_settings.h"
@@ -155,9 +154,6 @@ bool watermarkPictureLoads(const std::string& path);
 // the module is loaded, and loads the face, with the first file that draws
 // text; should that fail, each such file fails with the reason.
 bool loadWatermarkFont(const ConversionSettings& settings);
-
-// The font loaded for the run, until releaseWatermarkFont.
-std::optional<MarkFont> loadedWatermarkFont();
 
 // Drops the run's font, in the layer too when it is loaded (after the run).
 void releaseWatermarkFont();

@@ -90,9 +90,10 @@ InputFileList& inputFileList() {
 
 void setFileAddedHook(std::function<void(const std::string& path)> hook) { fileAddedHook() = std::move(hook); }
 
-void rebuildAcceptedExtensions() { acceptedExtensions() = acceptedInputExtensions(); }
-
 namespace {
+
+// Rebuilds the extensions that the add-file rule accepts from the enabled input kinds.
+void rebuildAcceptedExtensions() { acceptedExtensions() = acceptedInputExtensions(); }
 
 // The text after the last ".", when no blank, "/" or "\\" follows it and it
 // is neither the first character nor right after a folder separator.

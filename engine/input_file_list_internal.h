@@ -10,9 +10,6 @@ namespace pixalto {
 // A random number from 1 to 99999, both ends included.
 int32_t drawRandomNumber();
 
-// Rebuilds the extensions that the add-file rule accepts from the enabled input kinds.
-void rebuildAcceptedExtensions();
-
 // True when the extension of the path is one the add-file rule accepts.
 bool hasAcceptedExtension(std::string_view path);
 // The add-file rule for a path whose extension was accepted and whose size

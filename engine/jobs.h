@@ -45,7 +45,4 @@ void runConversionWorker(); // every entry of the InputFileList
 // followed); returns the number added.
 int32_t scanFolderTree(const std::string& folder);
 
-// Creates outputFolder + relativeFolder of the job, part by part.
-void makeOutputSubfolders();
-
 }  // namespace pixalto

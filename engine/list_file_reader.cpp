@@ -1,5 +1,8 @@
 #include "engine/list_file_reader.h"
 
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
 #include <cstdint>
 #include <string_view>
 
@@ -7,23 +10,13 @@ namespace pixalto {
 
 namespace {
 
+// Code points past Unicode's range and lone surrogate halves become U+FFFD.
 void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
+    if (cp > 0x10FFFF || U_IS_SURROGATE(cp)) cp = 0xFFFD;
+    char bytes[U8_MAX_LENGTH];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, static_cast<UChar32>(cp));
+    out.append(bytes, static_cast<size_t>(length));
 }
 
 }  // namespace
@@ -146,11 +139,11 @@ void ListFileReader::decode() {
     while (i + unit <= raw_.size()) {
         uint32_t cp = unitAt(i);
         size_t used = unit;
-        if (!wide && cp >= 0xD800 && cp <= 0xDBFF) {
+        if (!wide && U16_IS_LEAD(cp)) {
             if (i + 2 * unit > raw_.size()) break;  // the low half is still to come
             const uint32_t low = unitAt(i + unit);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            if (U16_IS_TRAIL(low)) {
+                cp = static_cast<uint32_t>(U16_GET_SUPPLEMENTARY(cp, low));
                 used = 2 * unit;
             }
         }

@@ -2,13 +2,9 @@
 
 #include <sys/stat.h>
 
-#include "core/run_state.h"
-#include "engine/jobs.h"
 #include "platform/paths.h"
 
 namespace pixalto {
-
-void makeOutputSubfolders() { makeOutputSubfoldersFor(conversionJob()); }
 
 void makeOutputSubfoldersFor(const ConversionJob& job) {
     const std::string target = job.outputFolder + job.relativeFolder;

@@ -26,7 +26,6 @@
 #include "engine/save.h"
 #include "engine/worker.h"
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/interrupts.h"
 #include "platform/temp_files.h"
 

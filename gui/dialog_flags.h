@@ -10,4 +10,10 @@ inline Qt::WindowFlags titleAndCloseFlags() {
     return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 }
 
+// The small service windows (About, converter search, uninstall page): the
+// same, with the window menu and a fixed size.
+inline Qt::WindowFlags smallWindowFlags() {
+    return titleAndCloseFlags() | Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint;
+}
+
 }  // namespace pixalto

@@ -14,8 +14,8 @@ namespace pixalto {
 InterruptWatch::InterruptWatch(QObject* parent) : QObject(parent) {
     installInterruptHandlers();
     if (interruptWakeFd() >= 0) {
-        notifier_ = new QSocketNotifier(interruptWakeFd(), QSocketNotifier::Read, this);
-        connect(notifier_, &QSocketNotifier::activated, this, &InterruptWatch::onWake);
+        auto* notifier = new QSocketNotifier(interruptWakeFd(), QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, &InterruptWatch::onWake);
     }
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { sessionEnding(); });

@@ -8,9 +8,6 @@
 // ends by the signal.
 #include <QObject>
 
-class QSessionManager;
-class QSocketNotifier;
-
 namespace pixalto {
 
 class InterruptWatch : public QObject {
@@ -31,7 +28,6 @@ signals:
 private:
     void onWake();
 
-    QSocketNotifier* notifier_ = nullptr;
     bool told_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "config/language_table.h"
 #include "core/conversion_settings.h"
+#include "core/version.h"
 #include "engine/naming/text_case.h"
 #include "platform/paths.h"
 #include "services/characters.h"

@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,11 +24,10 @@ constexpr int kMaxFontPixels = 16383;
 
 QGuiApplication* guiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
 
-// The font loaded for a run: its description, the face fontconfig gave for
-// it, and the font Qt loaded, held so that the face stays loaded for the run.
+// The font loaded for a run: its description and the font Qt loaded, held
+// so that the face stays loaded for the run.
 struct HeldFont {
     MarkFont mark;
-    std::string family;
     QFont font;
 };
 
@@ -54,15 +52,6 @@ QFont fontFor(const std::string& family, const MarkFont& mark) {
     font.setStrikeOut(attributes.strikeOut);
     return font;
 }
-
-}  // namespace
-
-int fontPixelSize(int points) {
-    const long long pixels = (static_cast<long long>(points) * 96 + 36) / 72;
-    return static_cast<int>(std::clamp<long long>(pixels, 1, kMaxFontPixels));
-}
-
-namespace {
 
 // The console has no display: the application is made on the offscreen
 // platform. The C locale, which Qt sets from the system's, is given back as
@@ -91,9 +80,14 @@ QGuiApplication* makeGuiApplication() {
     return application;
 }
 
-bool onProcessMainThread() { return ::syscall(SYS_gettid) == ::getpid(); }
+bool onProcessMainThread() { return ::gettid() == ::getpid(); }
 
 }  // namespace
+
+int fontPixelSize(int points) {
+    const long long pixels = (static_cast<long long>(points) * 96 + 36) / 72;
+    return static_cast<int>(std::clamp<long long>(pixels, 1, kMaxFontPixels));
+}
 
 bool ensureGuiApplication() {
     static std::mutex lock;
@@ -117,13 +111,7 @@ bool ensureGuiApplication() {
 
 std::optional<QFont> watermarkFont(const MarkFont& mark) {
     if (!guiApplication()) return std::nullopt;
-    std::string family;
-    {
-        FontSlot& slot = fontSlot();
-        std::lock_guard guard(slot.lock);
-        if (slot.held && slot.held->mark == mark) family = slot.held->family;
-    }
-    if (family.empty()) family = resolveFontFamily(mark.family);
+    const std::string family = resolveFontFamily(mark.family);
     if (family.empty()) return std::nullopt;
     return fontFor(family, mark);
 }
@@ -140,7 +128,7 @@ const char* prepareWatermarkFont(const MarkFont& font, bool forDrawing) {
     if (family.empty()) return "the font family is not installed";
     if (!forDrawing) return nullptr;
     if (!ensureGuiApplication()) return "text cannot be drawn without a Qt GUI application";
-    HeldFont held{font, family, fontFor(family, font)};
+    HeldFont held{font, fontFor(family, font)};
     static_cast<void>(QFontMetrics(held.font).height());  // Qt loads the face now, not in the first file
     FontSlot& slot = fontSlot();
     std::lock_guard guard(slot.lock);

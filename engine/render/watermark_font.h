@@ -1,13 +1,12 @@
 #pragma once
-// The text watermark's font: which families count as installed, the pixel
-// size of a point size, and the QGuiApplication that text drawing needs.
+// The text watermark's font: the pixel size of a point size, the font held
+// for a run, and the QGuiApplication that text drawing needs.
 #include <QFont>
 
 #include <optional>
 #include <string>
 
 #include "engine/drawing_layer.h"
-#include "engine/font_family.h"
 
 namespace pixalto {
 
@@ -22,7 +21,7 @@ bool ensureGuiApplication();
 
 // The watermark font, or nothing when the family is not installed or no
 // QGuiApplication exists. Each call makes a font of its own (a QFont must not
-// be shared between threads), from the held font's face when it is held.
+// be shared between threads); the held font keeps its face loaded.
 std::optional<QFont> watermarkFont(const MarkFont& font);
 
 // The font held between loading it for a run that draws text and releasing

@@ -25,13 +25,11 @@
 namespace pixalto {
 namespace {
 
-std::atomic<bool> workerEnded{false};
-std::atomic<bool> workerRunning{false};
+std::atomic<bool> workerEnded{true};  // no worker yet
 
 void conversionJobBody() {
     runConversionWorker();
     workerEnded = true;
-    workerRunning = false;
 }
 
 std::string trimmedBlanks(std::string s) {
@@ -114,7 +112,6 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx) {
         p.runFlag = 1;
     }
     workerEnded = false;
-    workerRunning = true;
     std::thread worker = startJob(conversionJobBody);
 
     bool ended = false;
@@ -168,6 +165,6 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx) {
     return outcome;
 }
 
-bool conversionWorkerRunning() { return workerRunning; }
+bool conversionWorkerRunning() { return !workerEnded; }
 
 }  // namespace pixalto

@@ -1,7 +1,5 @@
 #include "gui/main_window/command_table.h"
 
-#include <algorithm>
-
 namespace pixalto {
 
 namespace {
@@ -44,12 +42,6 @@ constexpr int kPopup[] = {CmdCopy, CmdDelete, kSeparator, CmdSelectAll};
 }  // namespace
 
 std::span<const CommandInfo> commandTable() { return kCommands; }
-
-const CommandInfo* findCommand(int number) {
-    const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                 [number](const CommandInfo& c) { return c.number == number; });
-    return it == std::end(kCommands) ? nullptr : &*it;
-}
 
 std::span<const MenuInfo> menuBarMenus() { return kMenus; }
 std::span<const int> toolBarEntries() { return kToolBar; }

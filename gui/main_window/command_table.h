@@ -36,8 +36,6 @@ struct CommandInfo {
 
 // Every command, in the order of its number.
 std::span<const CommandInfo> commandTable();
-// The entry of a command number, or null for a number that is not used.
-const CommandInfo* findCommand(int number);
 
 // Menus, toolbar and popup menu as sequences of command numbers;
 // kSeparator marks a divider.

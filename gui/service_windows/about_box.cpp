@@ -6,6 +6,8 @@
 
 #include "config/language_table.h"
 #include "core/conversion_settings.h"
+#include "core/version.h"
+#include "gui/dialog_flags.h"
 #include "gui/service_windows/link_label.h"
 
 namespace pixalto {
@@ -23,11 +25,6 @@ QLabel* label(const QString& text, const QRect& place, Qt::Alignment alignment, 
 }
 
 }  // namespace
-
-Qt::WindowFlags smallWindowFlags() {
-    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-}
 
 void runOverOwner(QDialog& dialog, QWidget* owner) {
     dialog.setWindowModality(Qt::ApplicationModal);

@@ -30,10 +30,6 @@ private:
 // then gives the owner the focus again.
 void showAbout(QWidget* owner, const QPixmap& banner, TargetOpener& opener);
 
-// Window flags of the small fixed windows: a caption, a system menu and a
-// close box, nothing to resize, minimise or maximise.
-Qt::WindowFlags smallWindowFlags();
-
 // Shows a dialog modally over its owner; the owner takes the focus back when
 // it closes.
 void runOverOwner(QDialog& dialog, QWidget* owner);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "config/language_table.h"
+#include "gui/dialog_flags.h"
 #include "gui/service_windows/about_box.h"
 #include "gui/service_windows/link_label.h"
 

@@ -15,6 +15,15 @@ namespace pixalto {
 
 namespace {
 
+// The window's position and inner size in the pictures.
+constexpr int kScreenshotWindowX = 400;
+constexpr int kScreenshotWindowY = 400;
+constexpr int kScreenshotWindowWidth = 510;
+constexpr int kScreenshotWindowHeight = 330;
+constexpr const char* kScreenshotOutputFolder = "/home/user/converted/";
+// How long the window is shown before the capture, in milliseconds.
+constexpr int kScreenshotWaitMillis = 500;
+
 // The row that the pictures show near the bottom of the list.
 constexpr int kVisibleRow = 5;
 
@@ -32,10 +41,8 @@ void fillScreenshotWindow(MainWindow& window, const std::vector<std::string>& ro
     if (model->rowCount() > kVisibleRow) window.fileList()->scrollTo(model->index(kVisibleRow, 0));
 
     QComboBox* folders = window.outputFolderList();
-    const auto& icons = window.parts().pictures.tables().small;
-    const auto favourite = icons.find("FavFolder");
     const QString folder = QString::fromUtf8(kScreenshotOutputFolder);
-    folders->insertItem(0, favourite != icons.end() ? QIcon(favourite->second) : QIcon(), folder);
+    folders->insertItem(0, window.fileListContext().folderIcon, folder);
     folders->setCurrentIndex(0);
     if (folders->isEditable()) folders->setEditText(folder);
 

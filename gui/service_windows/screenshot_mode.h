@@ -9,15 +9,6 @@
 
 namespace pixalto {
 
-// The window's position and inner size in the pictures.
-inline constexpr int kScreenshotWindowX = 400;
-inline constexpr int kScreenshotWindowY = 400;
-inline constexpr int kScreenshotWindowWidth = 510;
-inline constexpr int kScreenshotWindowHeight = 330;
-inline constexpr const char* kScreenshotOutputFolder = "/home/user/converted/";
-// How long the window is shown before the capture, in milliseconds.
-inline constexpr int kScreenshotWaitMillis = 500;
-
 // Builds and shows the window, fills it, waits, captures and saves. Does
 // nothing when the folder (the program folder when empty) does not exist.
 // The exit code, always 0.

@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "config/language_table.h"
+#include "gui/dialog_flags.h"
 #include "gui/service_windows/about_box.h"
 #include "gui/service_windows/link_label.h"
 
