@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev llvm
   imagemagick libmagickcore-6.q16-6-extra graphicsmagick netpbm hyperfine time python3
-  desktop-file-utils man-db groff-base dpkg-dev file tzdata
+  desktop-file-utils man-db groff-base dpkg-dev file tzdata locales
   xvfb openbox xdotool
 )
 

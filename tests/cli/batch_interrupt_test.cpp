@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/run_outputs.h"
 #include "tests/support/test_support.h"
 
 namespace pixalto {
@@ -19,29 +20,12 @@ using test::RunOptions;
 using test::RunResult;
 using test::runPixalto;
 
-bool isTemporary(const fs::path& p) {
-    const std::string name = p.filename().string();
-    return name.starts_with("pixalto") || name.starts_with(".pixalto");
-}
-
-bool anyFinishedOutput(const fs::path& folder) {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (!isTemporary(e.path())) return true;
-    return false;
-}
-
 class BatchInterrupt : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // 24 pictures of noise, large enough that a run takes a while.
         source_ = new test::TempDir;
-        const fs::path first = source_->path() / "p00.pcx";
-        const std::string command =
-            "convert -size 1200x900 gradient:red-blue -attenuate 0.4 +noise Uniform '" + first.string() + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        for (int i = 1; i < 24; ++i)
-            fs::copy_file(first, source_->path() / ("p" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".pcx"));
+        test::writeNoisePictures(source_->path(), 24);
     }
     static void TearDownTestSuite() { delete source_; }
 
@@ -55,7 +39,7 @@ protected:
         opts.env["PIXALTO_THREADS"] = threads;
         opts.whileRunning = [out, signal](int pid) {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!anyFinishedOutput(out) && std::chrono::steady_clock::now() < deadline)
+            while (!test::anyFinishedOutput(out) && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             ::kill(pid, signal);
         };
@@ -65,15 +49,7 @@ protected:
     // Every file left in the output folder is a finished output that another
     // decoder reads in full.
     void expectOnlyFinishedOutputs(const std::string& what) {
-        int outputs = 0;
-        for (const auto& e : fs::directory_iterator(dir.path() / "out")) {
-            EXPECT_FALSE(isTemporary(e.path())) << what << ": " << e.path();
-            const std::string command = "identify -regard-warnings '" + e.path().string() + "' >/dev/null 2>&1";
-            EXPECT_EQ(std::system(command.c_str()), 0) << what << ": " << e.path();
-            ++outputs;
-        }
-        EXPECT_GE(outputs, 1) << what;
-        EXPECT_LT(outputs, 24) << what << ": the run ended before the signal";
+        test::expectOnlyFinishedOutputs(dir.path() / "out", 24, what);
     }
 
     static test::TempDir* source_;

@@ -41,11 +41,7 @@ bool hasLinesInOrder(const std::string& out, const Lines& wanted) {
     return true;
 }
 
-// A small valid PCX picture made by ImageMagick.
-void makePcx(const fs::path& path, const std::string& color = "red") {
-    const std::string command = "convert -size 8x6 xc:" + color + " '" + path.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
+using test::makePcx;
 
 // Ten bytes that no PCX reader accepts, under a .pcx name.
 void makeMalformedPcx(const fs::path& path) { writeFile(path, std::string("\x01\x02garbage!", 10)); }

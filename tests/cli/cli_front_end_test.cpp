@@ -218,20 +218,8 @@ TEST(FrontEndTest, AReaderThatGoesAwayDoesNotKillTheProgram) {
 }
 
 // Sets XDG_RUNTIME_DIR for one test and gives the old value back after it.
-class RuntimeFolder {
-public:
-    explicit RuntimeFolder(const char* value) {
-        if (const char* saved = std::getenv("XDG_RUNTIME_DIR")) saved_ = saved;
-        if (value) ::setenv("XDG_RUNTIME_DIR", value, 1);
-        else ::unsetenv("XDG_RUNTIME_DIR");
-    }
-    ~RuntimeFolder() {
-        if (saved_) ::setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
-        else ::unsetenv("XDG_RUNTIME_DIR");
-    }
-
-private:
-    std::optional<std::string> saved_;
+struct RuntimeFolder : test::ScopedEnv {
+    explicit RuntimeFolder(const char* value) : test::ScopedEnv("XDG_RUNTIME_DIR", value) {}
 };
 
 TEST(InstanceGuardTest, LockFileLivesInTheRuntimeFolderOrInTmp) {

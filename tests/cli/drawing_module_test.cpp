@@ -43,8 +43,7 @@ protected:
     void SetUp() override {
         fs::create_directory(dir / "in");
         fs::create_directory(dir / "out");
-        const std::string command = "convert -size 60x40 xc:'#0000ff' '" + (dir / "in" / "a.pcx").string() + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        test::makePcx(dir / "in" / "a.pcx", "#0000ff", "60x40");
     }
     std::string in() const { return (dir / "in").string(); }
     std::string out() const { return (dir / "out").string(); }

@@ -38,8 +38,12 @@ protected:
     void SetUp() override {
         fs::create_directory(dir / "in");
         fs::create_directory(dir / "out");
-        const std::string command = "convert -size 8x6 xc:orange '" + (dir / "in" / "a.pcx").string() + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        test::makePcx(dir / "in" / "a.pcx", "orange");
+        // Without the zone data, date and the program both fall back to UTC
+        // and would agree without showing anything.
+        if (std::string(GetParam()) != "UTC") {
+            ASSERT_NE(dateIn(GetParam(), "+%z"), "+0000") << "no time zone data for " << GetParam();
+        }
     }
     RunResult run(const std::vector<std::string>& options) {
         std::vector<std::string> args = {"-q", "-i", (dir / "in").string(), "-o", (dir / "out").string(), "-c", "png"};

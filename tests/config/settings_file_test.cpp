@@ -19,6 +19,7 @@ namespace pixalto {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ScopedEnv;
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 struct Group {
@@ -362,24 +363,6 @@ TEST_F(SettingsFile, SavingReplacesTheFileOrLeavesItAlone) {
     EXPECT_FALSE(saveSettingsTo((dir / "missing" / "config.ini").string(), settings, general));
     EXPECT_FALSE(fs::exists(dir / "missing"));
 }
-
-// Points the settings location at a private folder for one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(SettingsLocation, FollowsXdgConfigHomeOrHomeAndMakesTheFolders) {
     test::TempDir dir;

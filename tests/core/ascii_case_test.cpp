@@ -1,10 +1,13 @@
 // ASCII letter case: only A-Z and a-z change, in any locale.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <clocale>
+#include <cstdlib>
 #include <string>
 
 #include "core/ascii_case.h"
+#include "tests/support/test_support.h"
 
 namespace pixalto {
 namespace {
@@ -21,9 +24,18 @@ TEST(AsciiCase, ChangesOnlyAsciiLettersAndKeepsEveryOtherByte) {
 }
 
 TEST(AsciiCase, IgnoresTheLocale) {
-    // In a Turkish locale the C library upper-cases "i" to "İ", which no byte
-    // holds; option names and keywords must still match.
-    if (!std::setlocale(LC_CTYPE, "tr_TR.UTF-8")) GTEST_SKIP() << "no Turkish locale on this machine";
+    // In a Turkish single-byte locale the C library upper-cases "i" to "İ"
+    // and lower-cases "I" to "ı"; option names and keywords must still match.
+    // The locale is built privately (the machine need not have it installed).
+    test::TempDir dir;
+    const std::string make = "localedef -i tr_TR -f ISO-8859-9 '" + (dir / "tr_TR.ISO-8859-9").string() + "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no locale sources (package locales) on this machine";
+    const test::ScopedEnv localePath("LOCPATH", dir.str().c_str());
+    ASSERT_NE(std::setlocale(LC_CTYPE, "tr_TR.ISO-8859-9"), nullptr);
+    // (The letter goes through a volatile: the compiler would otherwise fold
+    // the call as in the "C" locale.)
+    volatile int lowerI = 'i';
+    ASSERT_EQ(std::toupper(lowerI), 0xDD) << "the C library's own mapping, which the helpers must not follow";
     EXPECT_EQ(upperAscii("--input"), "--INPUT");
     EXPECT_EQ(lowerAscii("INFO"), "info");
     EXPECT_TRUE(equalsIgnoringAsciiCase("width", "WIDTH"));

@@ -25,15 +25,11 @@ class ParallelPublish : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        savedRunMode_ = conversionJob().runMode;
-        savedConsoleRun_ = conversionJob().consoleRun;
         ::setenv("PIXALTO_THREADS", "2", 1);
         chooseFormat("png");
     }
     void TearDown() override {
         ::unsetenv("PIXALTO_THREADS");
-        conversionJob().runMode = savedRunMode_;
-        conversionJob().consoleRun = savedConsoleRun_;
         openPauseGate();
         EngineTest::TearDown();
     }
@@ -56,9 +52,6 @@ protected:
             order.push_back(printed.substr(at + tag.size(), printed.find('\n', at) - at - tag.size()));
         return order;
     }
-
-    std::string savedRunMode_;
-    int8_t savedConsoleRun_ = 0;
 };
 
 TEST_F(ParallelPublish, LinesFollowTheListEvenWhenLaterFilesFinishFirst) {

@@ -203,7 +203,7 @@ TEST_F(ParallelWorker, ThreadsRunAtMostFourFilesEachAheadOfTheFileWhoseTurnItIs)
     const auto countOutputs = [&] {
         inPlace = waiting = 0;
         for (const auto& e : fs::directory_iterator(outputFolder_))
-            ++(e.path().filename().string().starts_with("pixalto") ? waiting : inPlace);
+            ++(isTemporaryOutput(e.path()) ? waiting : inPlace);
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (countOutputs(); waiting < 7 && std::chrono::steady_clock::now() < deadline; countOutputs())

@@ -16,6 +16,7 @@
 #include "engine/drawing_layer.h"
 #include "engine/font_family.h"
 #include "engine/render/watermark_font.h"
+#include "tests/support/test_support.h"
 #include "picture_test_helpers.h"
 
 namespace pixalto {
@@ -50,14 +51,11 @@ protected:
         localeBefore = std::setlocale(LC_ALL, nullptr);
         platformBefore = std::getenv("QT_QPA_PLATFORM") != nullptr;
         // A system locale that differs from the program's "C": Qt would adopt it.
-        const char* lcAll = std::getenv("LC_ALL");
-        const std::optional<std::string> lcAllBefore = lcAll ? std::optional<std::string>(lcAll) : std::nullopt;
-        setenv("LC_ALL", "C.UTF-8", 1);
-        const bool loaded = loadWatermarkFont(textMark("x"));
-        if (lcAllBefore)
-            setenv("LC_ALL", lcAllBefore->c_str(), 1);
-        else
-            unsetenv("LC_ALL");
+        bool loaded = false;
+        {
+            const test::ScopedEnv lcAll("LC_ALL", "C.UTF-8");
+            loaded = loadWatermarkFont(textMark("x"));
+        }
         ASSERT_TRUE(loaded);
     }
     static inline std::string localeBefore;

@@ -101,8 +101,7 @@ TEST_F(WorkerDisturbed, AnInterruptAbandonsTheFilesUnderWayOnEveryThread) {
         EXPECT_LT(files.size(), 8u) << threads;
         EXPECT_EQ(static_cast<size_t>(converted), files.size()) << threads << ": counted what is in place";
         for (const fs::path& f : files) {
-            EXPECT_FALSE(f.filename().string().starts_with("pixalto")) << f;
-            EXPECT_FALSE(f.filename().string().starts_with(".pixalto")) << f;
+            EXPECT_FALSE(isTemporaryOutput(f)) << f;
             EXPECT_EQ(imageMagickSize(f.string()).width, 1400) << f;
         }
         EXPECT_TRUE(failures_.empty()) << "abandoned files are not reported as failed";
@@ -124,7 +123,7 @@ TEST_F(WorkerDisturbed, OutputFolderRemovedOrTakenByAFileMidway) {
                 // Finished outputs only: a parallel run may hold finished
                 // temporary files that go with the folder.
                 for (const fs::path& f : outputFiles())
-                    if (!f.filename().string().starts_with("pixalto")) ++before;
+                    if (!isTemporaryOutput(f)) ++before;
                 fs::remove_all(outputFolder_);
                 if (replaceByFile) writeFile(outputFolder_.substr(0, outputFolder_.size() - 1), "a file");
             });

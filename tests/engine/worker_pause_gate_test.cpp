@@ -37,7 +37,7 @@ protected:
     int outputsInPlace() const {
         int n = 0;
         for (const auto& e : fs::directory_iterator(outputFolder_))
-            if (!e.path().filename().string().starts_with("pixalto")) ++n;
+            if (!isTemporaryOutput(e.path())) ++n;
         return n;
     }
 

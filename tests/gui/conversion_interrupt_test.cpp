@@ -22,8 +22,6 @@ namespace fs = std::filesystem;
 namespace pixalto::test {
 namespace {
 
-bool isTemporary(const std::string& name) { return name.starts_with("pixalto") || name.starts_with(".pixalto"); }
-
 // Interrupts the test program itself, as kill or Ctrl+C would, once.
 void interruptThisProcess() { ::kill(::getpid(), SIGTERM); }
 
@@ -57,11 +55,7 @@ protected:
         ConversionRun::TearDown();
     }
 
-    bool anyFinishedOutput() {
-        for (const std::string& name : outputNames())
-            if (!isTemporary(name)) return true;
-        return false;
-    }
+    bool anyFinishedOutput() { return test::anyFinishedOutput(dir / "out"); }
 
     // Only finished outputs, as many as the run counted, each readable.
     void expectOnlyFinishedOutputs(const ConversionRunOutcome& outcome) {
@@ -69,7 +63,7 @@ protected:
         EXPECT_EQ(static_cast<int32_t>(names.size()), outcome.resultCount);
         EXPECT_LT(outcome.resultCount, 24) << "the run ended before the signal";
         for (const std::string& name : names) {
-            EXPECT_FALSE(isTemporary(name)) << name;
+            EXPECT_FALSE(isTemporaryOutput(name)) << name;
             FIBITMAP* picture = FreeImage_Load(FIF_PNG, path("out/" + name).c_str(), 0);
             EXPECT_NE(picture, nullptr) << name;
             if (picture) FreeImage_Unload(picture);

@@ -19,6 +19,7 @@
 #include "tests/gui/file_list_fixture.h"
 #include "tests/support/process_settings.h"
 #include "tests/support/recording_doubles.h"
+#include "tests/support/run_outputs.h"
 
 namespace pixalto::test {
 
@@ -70,13 +71,7 @@ protected:
         outputFolders->setEditable(true);
         outputFolders->setEditText(QString::fromStdString(folder));
     }
-    std::vector<std::string> outputNames(const std::string& folder = "out") {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir / folder))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> outputNames(const std::string& folder = "out") { return fileNamesIn(dir / folder); }
 
     const SavedProcessSettings saved_;
 };

@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "tests/services/local_http_server.h"
+#include "tests/support/run_outputs.h"
 #include "tests/support/test_support.h"
 
 extern char** environ;
@@ -331,23 +332,13 @@ protected:
     void SetUp() override {
         DesktopOnXvfb::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        fs::create_directories(in());
-        const std::string make = "convert -size 1200x900 gradient:red-blue -attenuate 0.4 +noise Uniform '" +
-                                 (in() / "p00.pcx").string() + "'";
-        ASSERT_EQ(std::system(make.c_str()), 0) << make;
-        for (int i = 1; i < 24; ++i)
-            fs::copy_file(in() / "p00.pcx", in() / ((i < 10 ? "p0" : "p") + std::to_string(i) + ".pcx"));
+        test::writeNoisePictures(in(), 24);
+        if (HasFatalFailure()) return;
         fs::create_directories(settingsFile().parent_path());
         test::writeFile(settingsFile(), "[Output]\nFormat=png\nPNG Compression=3\n");
     }
 
     fs::path in() const { return dir_ / "in"; }
-
-    int finishedOutputs() const {
-        int count = 0;
-        for (const auto& e : fs::directory_iterator(in())) count += e.path().extension() == ".png" ? 1 : 0;
-        return count;
-    }
 
     // Starts the program on the folder and the run with F5; gives the
     // program's process id once the first output is in place.
@@ -361,26 +352,15 @@ protected:
             run(display_, "xdotool windowactivate --sync " + window + " key F5");
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        for (int i = 0; i < 3000 && finishedOutputs() == 0; ++i)
+        for (int i = 0; i < 3000 && !test::anyFinishedOutput(in()); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        EXPECT_GT(finishedOutputs(), 0) << "the run did not start";
+        EXPECT_TRUE(test::anyFinishedOutput(in())) << "the run did not start";
         return id;
     }
 
     // Nothing beside the pictures but finished outputs another decoder reads,
     // fewer than the pictures.
-    void expectOnlyFinishedOutputs() {
-        int outputs = 0;
-        for (const auto& e : fs::directory_iterator(in())) {
-            const std::string name = e.path().filename().string();
-            if (e.path().extension() == ".pcx") continue;
-            EXPECT_FALSE(name.starts_with("pixalto") || name.starts_with(".pixalto")) << name;
-            const std::string check = "identify -regard-warnings '" + e.path().string() + "' >/dev/null 2>&1";
-            EXPECT_EQ(std::system(check.c_str()), 0) << name;
-            ++outputs;
-        }
-        EXPECT_LT(outputs, 24) << "the run ended before it was disturbed";
-    }
+    void expectOnlyFinishedOutputs() { test::expectOnlyFinishedOutputs(in(), 24, "desktop run"); }
 };
 
 TEST_F(RunOnXvfb, ASignalMidRunLeavesOnlyFinishedOutputsSavesTheSettingsAndEndsByIt) {

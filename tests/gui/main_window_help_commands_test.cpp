@@ -112,7 +112,7 @@ TEST_F(HelpCommands, CheckForANewVersionAsksNothingFirstAndLeavesTheDate) {
     for (const Case& c : cases) {
         test::LocalHttpServer server(test::ServerManner::Answer,
                                      std::string("HTTP/1.0 200 OK\r\n\r\n") + c.body);
-        setenv(kUpdateUrlVariable, server.url().c_str(), 1);
+        const test::ScopedEnv updateUrl(kUpdateUrlVariable, server.url().c_str());
         generalSettings().updateRange = 0;
         generalSettings().updateDate = static_cast<int32_t>(kNow - 100 * kDay);
         boxes = RecordingMessageBoxes();
@@ -128,7 +128,6 @@ TEST_F(HelpCommands, CheckForANewVersionAsksNothingFirstAndLeavesTheDate) {
         }
         EXPECT_EQ(generalSettings().updateDate, kNow - 100 * kDay) << "the menu entry leaves the schedule alone";
     }
-    unsetenv(kUpdateUrlVariable);
 }
 
 TEST_F(StartUp, TheScheduledCheckAsksWhenDueAndTheOpenWithFilesAreAdded) {

@@ -104,11 +104,14 @@ TEST_F(MessageBoxes, QuestionsShowTheirTextsAndAnswerWhatIsClicked) {
         }
     }
     // Closing the box (Escape, the window's close button) is No.
-    bool answer = true;
-    QTimer::singleShot(0, [] {
-        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    bool closed = false;
+    QTimer::singleShot(0, [&closed] {
+        QWidget* box = QApplication::activeModalWidget();
+        closed = box != nullptr;
+        if (box) box->close();
     });
-    answer = boxes.ask(Question::BreakConversion);
+    const bool answer = boxes.ask(Question::BreakConversion);
+    EXPECT_TRUE(closed) << "no box was shown";
     EXPECT_FALSE(answer);
 }
 

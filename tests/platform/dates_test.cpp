@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
-#include <optional>
 #include <string>
+
+#include "tests/support/test_support.h"
 
 namespace pixalto {
 namespace {
@@ -15,23 +15,14 @@ namespace {
 // Sets TZ for the life of the object and gives the process its own back.
 class TimeZone {
 public:
-    explicit TimeZone(const char* name) {
-        if (const char* tz = std::getenv("TZ")) before_ = tz;
-        ::setenv("TZ", name, 1);
-        ::tzset();
-    }
-    ~TimeZone() {
-        if (before_)
-            ::setenv("TZ", before_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-    TimeZone(const TimeZone&) = delete;
-    TimeZone& operator=(const TimeZone&) = delete;
+    explicit TimeZone(const char* name) : tz_("TZ", name) { ::tzset(); }
 
 private:
-    std::optional<std::string> before_;
+    // Members end in reverse order: TZ is given back first, then read again.
+    struct ReadAgainAtEnd {
+        ~ReadAgainAtEnd() { ::tzset(); }
+    } readAgain_;
+    test::ScopedEnv tz_;
 };
 
 // 2009-02-13 23:31:30 and 2009-07-01 23:31:30, read as UTC.

@@ -12,19 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/run_outputs.h"
 #include "tests/support/test_support.h"
 
 namespace pixalto {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Lowers the file-size limit for the life of the object, so that writes past
 // it fail with EFBIG (as root too, unlike permissions).
@@ -53,7 +47,7 @@ TEST(AtomicWrite, ReplacesTheWholeFileAndLeavesNothingElse) {
     test::writeFile(file, std::string(5000, 'o'));
     ASSERT_TRUE(writeFileAtomically(file.string(), "new"));
     EXPECT_EQ(test::readFile(file), "new");
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"config.ini"});
+    EXPECT_EQ(test::fileNamesIn(dir.path()), std::vector<std::string>{"config.ini"});
 }
 
 TEST(AtomicWrite, AFailedWriteKeepsTheOlderFileWhole) {
@@ -66,7 +60,7 @@ TEST(AtomicWrite, AFailedWriteKeepsTheOlderFileWhole) {
         EXPECT_FALSE(writeFileAtomically(file.string(), std::string(5000, 'n')));
     }
     EXPECT_EQ(test::readFile(file), older);
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"list.txt"});
+    EXPECT_EQ(test::fileNamesIn(dir.path()), std::vector<std::string>{"list.txt"});
 
     // A folder that does not exist: nothing is made.
     EXPECT_FALSE(writeFileAtomically((dir / "missing" / "list.txt").string(), "x"));
@@ -94,7 +88,7 @@ TEST(AtomicWrite, ALinkedFileStaysALinkAndItsTargetIsReplaced) {
     ASSERT_TRUE(writeFileAtomically(link.string(), "new"));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(test::readFile(target), "new");
-    EXPECT_EQ(namesIn(dir / "dotfiles"), std::vector<std::string>{"config.ini"});
+    EXPECT_EQ(test::fileNamesIn(dir / "dotfiles"), std::vector<std::string>{"config.ini"});
 
     // A link that leads nowhere is replaced by the file.
     const fs::path dangling = dir / "dangling.ini";

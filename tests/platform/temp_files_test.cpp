@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tests/support/run_outputs.h"
 #include "tests/support/test_support.h"
 
 namespace pixalto {
@@ -31,13 +32,6 @@ constexpr const char* kChildFolder = "PIXALTO_TEMP_FILES_CHILD";
 bool pending(const std::string& path) {
     const std::vector<std::string> all = pendingTempFiles();
     return std::find(all.begin(), all.end(), path) != all.end();
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(TempFiles, AFileIsPendingFromItsCreationUntilItIsRenamedOrRemoved) {
@@ -75,7 +69,7 @@ TEST(TempFiles, AFileIsPendingFromItsCreationUntilItIsRenamedOrRemoved) {
 
     ASSERT_TRUE(writeFileAtomically((dir / "list.txt").string(), "a\n"));
     for (const std::string& path : pendingTempFiles()) EXPECT_FALSE(path.starts_with(dir.str())) << path;
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"list.txt", "out.png"}));
+    EXPECT_EQ(test::fileNamesIn(dir.path()), (std::vector<std::string>{"list.txt", "out.png"}));
 }
 
 // The program that exits: one output put in place, one temporary file left
@@ -139,7 +133,7 @@ TEST(TempFiles, ExitRemovesEveryFileStillBeingWrittenAndRefusesNewOnes) {
     opts.timeoutSeconds = 30;
     const test::RunResult r = test::runPixalto({}, opts);
     ASSERT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_EQ(namesIn(out), std::vector<std::string>{"done.png"});
+    EXPECT_EQ(test::fileNamesIn(out), std::vector<std::string>{"done.png"});
     EXPECT_EQ(test::readFile(out / "done.png"), "ok");
     EXPECT_EQ(test::readFile(dir / "out.report"), "refused");
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,24 @@ RunResult runPixalto(const std::vector<std::string>& args, const RunOptions& opt
 
 // Folder of the shared PCX fixtures, or "" when it is not there.
 std::string sharedFixtures();
+
+// Sets (value null: removes) an environment variable for the life of the
+// object and gives the process its old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// A small valid PCX picture of one colour (an ImageMagick colour name or
+// "#RRGGBB"), made by ImageMagick; a failure fails the calling test.
+void makePcx(const std::filesystem::path& path, const std::string& color = "red", const std::string& size = "8x6");
 
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& bytes);

@@ -10,6 +10,7 @@
 
 #include "core/conversion_settings.h"
 #include "tests/engine/pcx_samples.h"
+#include "tests/support/run_outputs.h"
 #include "tests/support/test_support.h"
 
 namespace pixalto::test {
