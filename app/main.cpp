@@ -10,7 +10,6 @@
 #include "app/desktop_launch.h"
 #include "cli/command_line.h"
 #include "core/format_catalogue.h"
-#include "engine/input_file_list.h"
 #include "platform/allocator.h"
 #include "platform/instance_guard.h"
 #include "platform/paths.h"
@@ -38,10 +37,9 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     keepPictureBuffersInHeap();
 
-    // The format lists and the (empty) list of input files.
+    // The format lists.
     inputExtensions();
     outputExtensions();
-    inputFileList();
 
     FreeImage_Initialise(FALSE);
     ilInit();

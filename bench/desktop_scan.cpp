@@ -19,7 +19,6 @@
 
 #include "config/language_table.h"
 #include "config/message_boxes.h"
-#include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
 #include "gui/file_list/file_choosers.h"
@@ -98,15 +97,19 @@ int main(int argc, char** argv) {
     QtFileChoosers choosers(&window);
     double listedAt = 0;
     QElapsedTimer scanClock;
+    DesktopSettings settings;
+    DesktopChoices choices;
     FileListContext ctx;
     ctx.window = &window;
+    ctx.settings = &settings;
+    ctx.choices = &choices;
     ctx.model = model;
     ctx.view = view;
     ctx.outputFolders = outputFolders;
     ctx.boxes = &boxes;
     ctx.choosers = &choosers;
     ctx.setStatusText = [&](const std::string&) { listedAt = scanClock.nsecsElapsed() / 1e6; };
-    installFileAddedHook(ctx);
+    installOutputFolderRule(ctx);
     window.show();
     PaintClock paints;
     paints.list = view->viewport();
@@ -116,13 +119,15 @@ int main(int argc, char** argv) {
     size_t rows = 0, paintCount = 0;
     for (int run = 0; run <= runs; ++run) {  // run 0 warms the caches
         // The console's way: the scan job, waited for.
-        resetConversionJob();
-        conversionJob().consoleRun = 1;
-        conversionJob().inputRoot = root;
-        const double c = millisOf([] { runJobAndWait(scanInputFolder); });
+        const double c = millisOf([&root] {
+            InputFileList inputs;
+            InputIntake intake{inputs, root, {}};
+            JobControl control;
+            runJobAndWait(control, [&intake](JobControl& own) { scanInputFolder(own, intake); });
+        });
 
         // The window's way: a drop of the folder on a fresh list.
-        resetConversionJob();
+        choices = DesktopChoices{};
         clearRows(ctx);
         outputFolders->clear();
         paints.paints.clear();
@@ -183,6 +188,6 @@ int main(int argc, char** argv) {
                 paintCount, median(maxGap), median(maxAnyGap));
     std::printf("Median ms on the full list: Select All %.1f, Copy %.1f, scroll one page and paint %.1f, Delete %.1f\n",
                 median(selectAll), median(copy), median(scroll), median(remove));
-    removeFileAddedHook();
+    removeOutputFolderRule();
     return 0;
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
 #include "platform/paths.h"
@@ -13,10 +12,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: scan_tree FOLDER\n");
         return 2;
     }
-    pixalto::resetConversionJob();
-    pixalto::conversionJob().inputRoot = pixalto::withTrailingSeparator(argv[1]);
-    pixalto::workerProgress().resultCount = 0;
-    pixalto::runJobAndWait(pixalto::scanInputFolder);
-    std::printf("%d\n", pixalto::workerProgress().resultCount);
+    pixalto::InputFileList inputs;
+    pixalto::InputIntake intake{inputs, pixalto::withTrailingSeparator(argv[1]), {}};
+    pixalto::JobControl control;
+    pixalto::runJobAndWait(control, [&intake](pixalto::JobControl& own) { pixalto::scanInputFolder(own, intake); });
+    std::printf("%d\n", control.snapshot().resultCount);
     return 0;
 }

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
 #include <vector>
 
 #include "cli/console_progress.h"
@@ -11,9 +10,9 @@
 #include "core/ascii_case.h"
 #include "core/format_catalogue.h"
 #include "core/keywords.h"
-#include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
+#include "engine/run/run_plan.h"
 #include "engine/run_preparation.h"
 #include "engine/drawing_layer.h"
 #include "platform/console.h"
@@ -98,8 +97,8 @@ const FormatOptions* findFormatOptions(std::string_view extension) {
 // The checks and the debug listing, in the order in which the run makes them.
 class Validation {
 public:
-    Validation(ConversionJob& job, const ConversionSettings& settings, const LineSink& print)
-        : job_(job), s_(settings), print_(print), debug_(job.runMode == "DEBUG") {}
+    Validation(RunRequest& job, const ConversionSettings& settings, const LineSink& print)
+        : job_(job), s_(settings), print_(print), debug_(job.debug) {}
 
     bool run() {
         return checkInput() && checkOutputFolder() && checkFormat() && checkFormatOptions() && listRotation() &&
@@ -160,7 +159,6 @@ private:
     }
 
     bool checkFormat() {
-        if (job_.runInputFormat.empty()) job_.runInputFormat = inputExtensions().front();
         if (job_.outputExtension.empty()) job_.outputExtension = outputExtensions().front();
         show("Conversion: ", job_.outputExtension);
         for (const std::string& extension : outputExtensions())
@@ -291,53 +289,51 @@ private:
         return true;
     }
 
-    ConversionJob& job_;
+    RunRequest& job_;
     const ConversionSettings& s_;
     const LineSink& print_;
     const bool debug_;
 };
 
-// Starts a job with a fresh result count, waits for it and returns its count.
-int32_t runCountingJob(JobBody body) {
-    {
-        std::lock_guard<std::mutex> guard(progressLock());
-        workerProgress().resultCount = 0;
-    }
-    runJobAndWait(body);
-    std::lock_guard<std::mutex> guard(progressLock());
-    return workerProgress().resultCount;
+// Runs a job with a fresh control, waits for it and returns its count.
+int32_t runCountingJob(const JobBody& body) {
+    JobControl control;
+    runJobAndWait(control, body);
+    return control.snapshot().resultCount;
 }
 
-// Fills the InputFileList from the validated input; returns the number added.
-int32_t importInput(const ConversionJob& job) {
-    if (!job.inputRoot.empty()) return runCountingJob(scanInputFolder);
-    const std::string extension = fileExtensionOf(job.inputPath);
-    if (extension == "txt" || extension == "lst") return runCountingJob(importListFile);
-    const int32_t added = addInputFile(job.inputPath) ? 1 : 0;
-    std::lock_guard<std::mutex> guard(progressLock());
-    workerProgress().resultCount = added;
-    return added;
+// Fills the list from the validated input; returns the number added.
+int32_t importInput(const RunRequest& request, InputFileList& inputs) {
+    InputIntake intake{inputs, request.inputRoot, {}};
+    if (!request.inputRoot.empty())
+        return runCountingJob([&intake](JobControl& control) { scanInputFolder(control, intake); });
+    const std::string extension = fileExtensionOf(request.inputPath);
+    if (extension == "txt" || extension == "lst")
+        return runCountingJob(
+            [&intake, &request](JobControl& control) { importListFile(control, intake, request.inputPath); });
+    return addInputFile(intake, request.inputPath) ? 1 : 0;
 }
 
 }  // namespace
 
-bool validateBatch(ConversionJob& job, const ConversionSettings& settings, const LineSink& print) {
-    return Validation(job, settings, print).run();
+bool validateBatch(RunRequest& request, const ConversionSettings& settings, const LineSink& print) {
+    return Validation(request, settings, print).run();
 }
 
-void runBatch(bool quiet, const LineSink& print) {
-    ConversionJob& job = conversionJob();
-    const ConversionSettings& settings = conversionSettings();
+void runBatch(const ConversionSettings& settings, RunRequest request, bool quiet) {
+    installInterruptHandlers();
+    const LineSink print = [](const std::string& line) { printLine(line); };
     auto status = [&](const char* group, const char* key) {
         if (!quiet) print(languageText(group, key));
     };
 
     status("General", "Preparing");
-    if (!validateBatch(job, settings, print)) return;
-    prepareConversionRun(job, settings);
+    if (!validateBatch(request, settings, print)) return;
+    const std::shared_ptr<const RunPlan> plan = prepareRun(settings, request);
 
     status("General", "Importing");
-    const int32_t added = importInput(job);
+    InputFileList inputs;
+    const int32_t added = importInput(request, inputs);
     if (interrupted()) endByInterrupt();
     if (!quiet) print(fillPlaceholders(languageText("Msg", "Import complete"), std::to_string(added)));
     if (added == 0) {
@@ -347,13 +343,15 @@ void runBatch(bool quiet, const LineSink& print) {
     }
 
     status("General", "Converting");
-    const bool showProgress = !quiet && job.runMode != "DEBUG" && progressLineWanted();
+    const bool showProgress = !quiet && !request.debug && progressLineWanted();
     // Every file not converted gets its reason on stderr, quiet or not.
-    setConversionFailureHook([](const std::string& path, const std::string& reason) {
+    const ConversionFailureHook onFailure = [](const std::string& path, const std::string& reason) {
         printErrorLine("pixalto: " + path + ": " + reason);
-    });
-    const int32_t converted = runConversionWithProgress(showProgress, added);
-    setConversionFailureHook(nullptr);
+    };
+    FileSequence sequence = startFileSequence();
+    const int32_t converted = runConversionWithProgress(
+        [&](JobControl& control) { runConversionWorker(control, *plan, inputs, sequence, onFailure); }, showProgress,
+        added);
     // Interrupted: what was being written is gone; end by the signal, with
     // no summary.
     if (interrupted()) endByInterrupt();
@@ -365,11 +363,6 @@ void runBatch(bool quiet, const LineSink& print) {
     } else {
         print(languageText("Msg", "Conversion is not complete"));
     }
-}
-
-void runBatch(bool quiet) {
-    installInterruptHandlers();
-    runBatch(quiet, [](const std::string& line) { printLine(line); });
 }
 
 }  // namespace pixalto

@@ -10,10 +10,9 @@
 #include "cli/setting_options.h"
 #include "config/language_table.h"
 #include "core/format_catalogue.h"
-#include "core/run_state.h"
 #include "core/version.h"
-#include "engine/input_file_list.h"
 #include "platform/console.h"
+#include "platform/paths.h"
 #include "services/targets.h"
 
 namespace pixalto {
@@ -33,18 +32,18 @@ const MainOption* findMainOption(std::string_view key) {
 // Applies a main option whose value has been read. False with the error text
 // set when the option fails.
 bool applyMainOption(MainAction action, const std::string& value, ConversionSettings& settings,
-                     ConversionJob& job, CommandLineScan& scan) {
+                     RunRequest& request, CommandLineScan& scan) {
     switch (action) {
-    case MainAction::Input: job.inputRoot = value; break;
-    case MainAction::Output: job.outputFolder = value; break;
-    case MainAction::Conversion: job.outputExtension = value; break;
+    case MainAction::Input: request.inputRoot = value; break;
+    case MainAction::Output: request.outputFolder = value; break;
+    case MainAction::Conversion: request.outputExtension = value; break;
     case MainAction::Profile:
         if (!loadProfile(value, settings)) {
             scan.errorText = kInvalidProfile;
             return false;
         }
         break;
-    case MainAction::Debug: job.runMode = "DEBUG"; break;
+    case MainAction::Debug: request.debug = true; break;
     case MainAction::Quiet: scan.quiet = true; break;
     case MainAction::Pause: scan.pause = true; break;
     }
@@ -93,18 +92,18 @@ FirstRequest firstRequest(const Parameters& params) {
     return FirstRequest::None;
 }
 
-CommandLineScan scanCommandLine(const Parameters& params, ConversionSettings& settings, ConversionJob& job) {
+CommandLineScan scanCommandLine(const Parameters& params, ConversionSettings& settings, RunRequest& request) {
     CommandLineScan scan;
     for (size_t i = 0; i < params.size(); ++i) {
         const std::string key = optionKey(params, i);
         std::string value;
         if (const MainOption* option = findMainOption(key)) {
-            if (option->action == MainAction::Input) job.consoleRun = 1;  // also when the value fails
+            if (option->action == MainAction::Input) request.consoleRun = true;  // also when the value fails
             if (!readOptionValue(params, i, option->kind, value)) {
                 scan.errorText = kIncorrectParameters;
                 break;
             }
-            if (!applyMainOption(option->action, value, settings, job, scan)) break;
+            if (!applyMainOption(option->action, value, settings, request, scan)) break;
         } else if (const SettingOption* setting = findSettingOption(key)) {
             if (!readOptionValue(params, i, setting->kind, value)) {
                 scan.errorText = kIncorrectParameters;
@@ -195,9 +194,9 @@ FrontEndEnd runCommandLine(const std::string& executableName, const Parameters& 
     // The catalogue's tables are built on first use.
     inputKinds();
     outputFormats();
-    resetConversionJob();
-    ConversionSettings& settings = conversionSettings();
-    ConversionJob& job = conversionJob();
+    ConversionSettings settings;
+    RunRequest request;
+    request.programFolder = programFolder();
     applyDefaults(settings, true);
     loadLanguage();
 
@@ -206,7 +205,6 @@ FrontEndEnd runCommandLine(const std::string& executableName, const Parameters& 
         desktop.mode = DesktopRequest::Mode::UninstallPage;
         return FrontEndEnd::RunDesktop;
     case FirstRequest::Screenshot:
-        job.runMode.assign(1, 'T');
         desktop.mode = DesktopRequest::Mode::Screenshots;
         desktop.screenshotFolder = optionValue(params, 1);
         return FrontEndEnd::RunDesktop;
@@ -222,18 +220,18 @@ FrontEndEnd runCommandLine(const std::string& executableName, const Parameters& 
         break;
     }
 
-    const CommandLineScan scan = scanCommandLine(params, settings, job);
+    const CommandLineScan scan = scanCommandLine(params, settings, request);
     if (!scan.errorText.empty()) {
         setConsoleTitle(productTitle());
         printLine("Error: " + scan.errorText);
         if (scan.pause) waitForKey();
         return FrontEndEnd::Finished;
     }
-    if (job.consoleRun) {
+    if (request.consoleRun) {
         setConsoleTitle(productTitle());
         if (!scan.quiet)
             for (const std::string& line : bannerLines()) printLine(line);
-        runBatch(scan.quiet);
+        runBatch(settings, request, scan.quiet);
         if (scan.pause) {
             printLine("Press any key to exit.");
             waitForKey();

@@ -9,6 +9,7 @@
 #include "cli/desktop_request.h"
 #include "cli/option_values.h"
 #include "core/conversion_settings.h"
+#include "engine/run/run_request.h"
 
 namespace pixalto {
 
@@ -42,9 +43,9 @@ struct CommandLineScan {
     std::vector<std::string> bareWords;  // skipped parameters that are no option (and no option's value)
 };
 
-// Reads every option into the settings and the job. Stops at the first
-// failing option; unrecognised keys and bare words are skipped.
-CommandLineScan scanCommandLine(const Parameters& params, ConversionSettings& settings, ConversionJob& job);
+// Reads every option into the settings and the run request. Stops at the
+// first failing option; unrecognised keys and bare words are skipped.
+CommandLineScan scanCommandLine(const Parameters& params, ConversionSettings& settings, RunRequest& request);
 
 // The help text for an executable name, one entry per printed line.
 std::vector<std::string> helpLines(const std::string& executableName);

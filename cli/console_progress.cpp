@@ -56,13 +56,6 @@ void drawLine(const std::string& text) {
     progressShown = text;
 }
 
-std::atomic<bool> workerEnded{false};
-
-void convertAndSignal() {
-    runConversionWorker();
-    workerEnded = true;
-}
-
 }  // namespace
 
 void printErrorLine(const std::string& line) {
@@ -74,13 +67,13 @@ void printErrorLine(const std::string& line) {
     }
 }
 
-int32_t runConversionWithProgress(bool show, int32_t total) {
-    {
-        std::lock_guard<std::mutex> guard(progressLock());
-        workerProgress().resultCount = 0;
-    }
-    workerEnded = false;
-    std::thread worker = startJob(convertAndSignal);
+int32_t runConversionWithProgress(const JobBody& body, bool show, int32_t total) {
+    JobControl control;
+    std::atomic<bool> workerEnded{false};
+    std::thread worker = startJob(control, [&body, &workerEnded](JobControl& own) {
+        body(own);
+        workerEnded = true;
+    });
     if (show) {
         const auto started = std::chrono::steady_clock::now();
         for (;;) {
@@ -88,9 +81,9 @@ int32_t runConversionWithProgress(bool show, int32_t total) {
             std::string file;
             const bool running = !workerEnded;
             {
-                std::lock_guard<std::mutex> guard(progressLock());
-                index = workerProgress().progressIndex;
-                file = workerProgress().progressFile;
+                const WorkerProgress progress = control.snapshot();
+                index = progress.progressIndex;
+                file = progress.progressFile;
             }
             if (index > 0) {
                 const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -107,8 +100,7 @@ int32_t runConversionWithProgress(bool show, int32_t total) {
     } else {
         worker.join();
     }
-    std::lock_guard<std::mutex> guard(progressLock());
-    return workerProgress().resultCount;
+    return control.snapshot().resultCount;
 }
 
 }  // namespace pixalto

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/jobs.h"
+
 namespace pixalto {
 
 // "[3/24] name.pcx  00:00:12 left", at most `columns` characters. The time
@@ -11,10 +13,10 @@ namespace pixalto {
 std::string progressLineText(int32_t index, int32_t total, const std::string& file, int64_t elapsedMillis,
                              int columns);
 
-// Runs the conversion worker with a fresh result count and waits for it;
-// while it runs and `show` is set, draws the progress line on stderr.
+// Runs the conversion worker's body with a control of its own and waits for
+// it; while it runs and `show` is set, draws the progress line on stderr.
 // Returns the number of files converted.
-int32_t runConversionWithProgress(bool show, int32_t total);
+int32_t runConversionWithProgress(const JobBody& body, bool show, int32_t total);
 
 // Prints one whole line on stderr. A progress line on the terminal is erased
 // first and drawn again below it.

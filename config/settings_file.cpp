@@ -12,7 +12,6 @@
 #include "config/ini_file.h"
 #include "core/ascii_case.h"
 #include "core/format_catalogue.h"
-#include "core/run_state.h"
 #include "platform/dates.h"
 #include "platform/files.h"
 
@@ -373,9 +372,5 @@ std::string settingsFileText(const ConversionSettings& settings, const GeneralSe
 bool saveSettingsTo(const std::string& path, const ConversionSettings& settings, const GeneralSettings& general) {
     return writeFileAtomically(path, settingsFileText(settings, general));
 }
-
-bool loadSettings() { return loadSettingsFrom(settingsFilePath(), conversionSettings(), generalSettings()); }
-
-bool saveSettings() { return saveSettingsTo(settingsFilePath(), conversionSettings(), generalSettings()); }
 
 }  // namespace pixalto

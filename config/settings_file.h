@@ -24,8 +24,4 @@ std::string settingsFileText(const ConversionSettings& settings, const GeneralSe
 // was) when it cannot be written.
 bool saveSettingsTo(const std::string& path, const ConversionSettings& settings, const GeneralSettings& general);
 
-// The process's records and the file at settingsFilePath().
-bool loadSettings();
-bool saveSettings();
-
 }  // namespace pixalto

@@ -1,5 +1,5 @@
 #pragma once
-// The one record of every conversion option, and the record of the current run.
+// The one record of every conversion option.
 #include <cstdint>
 #include <string>
 
@@ -140,34 +140,6 @@ struct ConversionSettings {
     int8_t outFoldersHistory = 1;
     int8_t outFoldersNumber = 5;
     int8_t keepSubfolders = 1;
-};
-
-// The current run's state. Never saved.
-struct ConversionJob {
-    std::string programFolder;
-    std::string projectName = "untitled.pxq";
-    std::string inputPath;
-    std::string inputRoot;
-    std::string relativeFolder;
-    std::string outputPath;
-    std::string tempPath;
-    std::string outputFolder;
-    int32_t randomNumber = 1;
-    int32_t fileCounter = 1;
-    std::string runInputFormat;
-    int32_t formatId = 0;
-    std::string outputExtension;
-    int32_t targetBitDepth = 0;
-    int32_t saveFlags = 0;
-    int8_t autoBitDepth = 0;
-    int8_t consoleRun = 0;
-    std::string runMode;
-
-    // Per-file fields of the image pipeline.
-    int32_t sourceBitDepth = 0;
-    int32_t resultWidth = 0;
-    int32_t resultHeight = 0;
-    int32_t frameNumber = 0;
 };
 
 // The maker's one-line rights notice: default watermark text and banner line.

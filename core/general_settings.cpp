@@ -40,9 +40,4 @@ void applyDesktopDefaults(ConversionSettings& settings, GeneralSettings& general
     applyGeneralDefaults(general);
 }
 
-GeneralSettings& generalSettings() {
-    static GeneralSettings general;
-    return general;
-}
-
 }  // namespace pixalto

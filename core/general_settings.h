@@ -60,11 +60,15 @@ void setPrimaryScreenSize(int32_t width, int32_t height);
 // screen, the update date and the layout version of now.
 void applyGeneralDefaults(GeneralSettings& general);
 
+// What the desktop keeps in its settings file: the conversion options and
+// its own preferences.
+struct DesktopSettings {
+    ConversionSettings conversion;
+    GeneralSettings general;
+};
+
 // The desktop's defaults: the conversion options in their desktop flavour and
 // the desktop preferences.
 void applyDesktopDefaults(ConversionSettings& settings, GeneralSettings& general);
-
-// The process's one set of desktop preferences.
-GeneralSettings& generalSettings();
 
 }  // namespace pixalto

@@ -138,9 +138,9 @@ FrameStyle frameStyleOf(const ConversionSettings& s) {
 
 MarkFont markFontOf(const ConversionSettings& s) { return {s.wmFont, s.wmFontSize, s.wmFontStyle, s.wmFontEffect}; }
 
-TextMark textMarkOf(const ConversionSettings& s, const ConversionJob& job) {
+TextMark textMarkOf(const ConversionSettings& s, const FileNaming& file) {
     TextMark mark;
-    mark.text = expandWatermarkText(job, s);
+    mark.text = expandWatermarkText(s.wmText, file);
     mark.font = markFontOf(s);
     mark.leading = s.wmFontLeading;
     mark.color = parseColorText(s.wmFontColor);
@@ -171,7 +171,7 @@ Bitmap drawFrame(Bitmap bitmap, const ConversionSettings& settings, std::string*
     return drawnOrFailed(layer->drawFrame(bitmap.release(), frameStyleOf(settings)), failure);
 }
 
-Bitmap drawWatermark(Bitmap bitmap, const ConversionSettings& settings, const ConversionJob& job,
+Bitmap drawWatermark(Bitmap bitmap, const ConversionSettings& settings, const FileNaming& file,
                      std::string* failure) {
     if (!settings.doWatermark || !bitmap) return bitmap;
     const bool convert = bitmap.bpp() != 24;
@@ -184,7 +184,7 @@ Bitmap drawWatermark(Bitmap bitmap, const ConversionSettings& settings, const Co
         if (failure) *failure = why;
         return {};
     }
-    const DrawnBitmap drawn = text ? layer->drawTextMark(bitmap.release(), textMarkOf(settings, job))
+    const DrawnBitmap drawn = text ? layer->drawTextMark(bitmap.release(), textMarkOf(settings, file))
                                    : layer->drawPictureMark(bitmap.release(), pictureMarkOf(settings));
     return drawnOrFailed(drawn, failure);
 }

@@ -14,6 +14,7 @@
 
 #include "core/conversion_settings.h"
 #include "engine/bitmap.h"
+#include "engine/naming/filename_mask.h"
 #include "engine/transforms/picture_helpers.h"
 
 namespace pixalto {
@@ -117,9 +118,9 @@ void useDrawingLayer(const DrawingLayer* layer);
 const DrawingLayer* drawingLayer();
 
 // The descriptions of the settings (the text of a text mark expanded for the
-// job's current file).
+// file).
 FrameStyle frameStyleOf(const ConversionSettings& settings);
-TextMark textMarkOf(const ConversionSettings& settings, const ConversionJob& job);
+TextMark textMarkOf(const ConversionSettings& settings, const FileNaming& file);
 PictureMark pictureMarkOf(const ConversionSettings& settings);
 MarkFont markFontOf(const ConversionSettings& settings);
 
@@ -130,7 +131,7 @@ Bitmap drawFrame(Bitmap bitmap, const ConversionSettings& settings, std::string*
 
 // Draws the text (doWatermark 1) or picture (doWatermark 2) watermark; the
 // layer is loaded only for those. On failure as drawFrame.
-Bitmap drawWatermark(Bitmap bitmap, const ConversionSettings& settings, const ConversionJob& job,
+Bitmap drawWatermark(Bitmap bitmap, const ConversionSettings& settings, const FileNaming& file,
                      std::string* failure = nullptr);
 
 // The watermark picture, read by FreeImage (every format it reads; PCX by

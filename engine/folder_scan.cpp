@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/run_state.h"
 #include "engine/input_file_list_internal.h"
 #include "engine/job_control.h"
 #include "engine/jobs.h"
@@ -190,7 +189,7 @@ private:
 };
 
 // Adds the files of a tree, in walk order; returns the number added.
-int32_t addTree(const std::string& folder, FolderPrefetcher& prefetcher) {
+int32_t addTree(InputIntake& intake, const std::string& folder, FolderPrefetcher& prefetcher) {
     std::vector<FolderEntry> entries;
     if (!prefetcher.list(folder, entries)) return 0;
     std::vector<const std::string*> laterFolders;
@@ -203,21 +202,22 @@ int32_t addTree(const std::string& folder, FolderPrefetcher& prefetcher) {
         // Deeper entries do not look at runFlag, but they do wait while the
         // front end holds the gate closed.
         passPauseGate();
-        if (entry.kind == EntryKind::Folder) count += addTree(entry.path, prefetcher);
-        else if (entry.kind == EntryKind::File) count += addInputFileOfSize(std::move(entry.path), entry.size) ? 1 : 0;
+        if (entry.kind == EntryKind::Folder) count += addTree(intake, entry.path, prefetcher);
+        else if (entry.kind == EntryKind::File)
+            count += addInputFileOfSize(intake, std::move(entry.path), entry.size) ? 1 : 0;
     }
     return count;
 }
 
 }  // namespace
 
-int32_t scanFolderTree(const std::string& folder) {
+int32_t scanFolderTree(InputIntake& intake, const std::string& folder) {
     FolderPrefetcher prefetcher;
-    return addTree(withTrailingSeparator(folder), prefetcher);
+    return addTree(intake, withTrailingSeparator(folder), prefetcher);
 }
 
-void scanInputFolder() {
-    const std::string root = withTrailingSeparator(conversionJob().inputRoot);
+void scanInputFolder(JobControl& control, InputIntake& intake) {
+    const std::string root = withTrailingSeparator(intake.inputRoot);
     std::vector<FolderEntry> entries;
     int32_t count = 0;
     if (!root.empty() && listFolder(root, entries)) {
@@ -227,14 +227,14 @@ void scanInputFolder() {
             if (entry.kind == EntryKind::Folder) folders.push_back(&entry.path);
         prefetcher.expect(folders);
         for (FolderEntry& entry : entries) {
-            if (!mayGoOn()) break;
-            countProgress();
-            if (entry.kind == EntryKind::Folder) count += addTree(entry.path, prefetcher);
+            if (!control.mayGoOn()) break;
+            control.countProgress();
+            if (entry.kind == EntryKind::Folder) count += addTree(intake, entry.path, prefetcher);
             else if (entry.kind == EntryKind::File)
-                count += addInputFileOfSize(std::move(entry.path), entry.size) ? 1 : 0;
+                count += addInputFileOfSize(intake, std::move(entry.path), entry.size) ? 1 : 0;
         }
     }
-    addToResult(count);
+    control.addToResult(count);
 }
 
 }  // namespace pixalto

@@ -6,7 +6,6 @@
 
 #include "core/ascii_case.h"
 #include "core/format_catalogue.h"
-#include "core/run_state.h"
 #include "engine/input_file_list_internal.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -15,13 +14,10 @@ namespace pixalto {
 
 namespace {
 
-std::function<void(const std::string&)>& fileAddedHook() {
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
-
-std::vector<std::string>& acceptedExtensions() {
-    static std::vector<std::string> extensions;
+// The extensions that the add-file rule accepts: those of the enabled input
+// kinds, which the catalogue fixes for the process.
+const std::vector<std::string>& acceptedExtensions() {
+    static const std::vector<std::string> extensions = acceptedInputExtensions();
     return extensions;
 }
 
@@ -83,17 +79,7 @@ std::vector<const InputFileEntry*> InputFileList::entries() const {
     return out;
 }
 
-InputFileList& inputFileList() {
-    static InputFileList list;
-    return list;
-}
-
-void setFileAddedHook(std::function<void(const std::string& path)> hook) { fileAddedHook() = std::move(hook); }
-
 namespace {
-
-// Rebuilds the extensions that the add-file rule accepts from the enabled input kinds.
-void rebuildAcceptedExtensions() { acceptedExtensions() = acceptedInputExtensions(); }
 
 // The text after the last ".", when no blank, "/" or "\\" follows it and it
 // is neither the first character nor right after a folder separator.
@@ -120,7 +106,6 @@ std::string relativeFolderOf(std::string_view filePath, std::string_view rootFol
 }
 
 bool hasAcceptedExtension(std::string_view path) {
-    if (acceptedExtensions().empty()) rebuildAcceptedExtensions();
     const std::string_view ext = extensionView(path);
     if (ext.empty()) return false;
     const auto& accepted = acceptedExtensions();
@@ -130,18 +115,18 @@ bool hasAcceptedExtension(std::string_view path) {
 
 // The name is checked first: it costs no file-system call, and most files
 // of a mixed folder fail it.
-bool addInputFile(const std::string& path) {
-    return hasAcceptedExtension(path) && addInputFileOfSize(path, fileSizeOf(path));
+bool addInputFile(InputIntake& intake, const std::string& path) {
+    return hasAcceptedExtension(path) && addInputFileOfSize(intake, path, fileSizeOf(path));
 }
 
-bool addInputFileOfSize(std::string path, int64_t size) {
+bool addInputFileOfSize(InputIntake& intake, std::string path, int64_t size) {
     if (size == 0) return false;
-    InputFileEntry& entry = inputFileList().lookup(std::move(path));
+    InputFileEntry& entry = intake.list.lookup(std::move(path));
     if (entry.added == 1) return false;
-    entry.relativeFolder = relativeFolderOf(entry.path, conversionJob().inputRoot);
+    entry.relativeFolder = relativeFolderOf(entry.path, intake.inputRoot);
     entry.added = 1;
 
-    if (conversionJob().consoleRun == 0 && fileAddedHook()) fileAddedHook()(entry.path);
+    if (intake.onAdded) intake.onAdded(entry.path);
     return true;
 }
 
@@ -150,29 +135,6 @@ int32_t drawRandomNumber() {
     static std::mt19937 engine{std::random_device{}()};
     std::lock_guard<std::mutex> guard(lock);
     return std::uniform_int_distribution<int32_t>(1, 99999)(engine);
-}
-
-void resetConversionJob() {
-    ConversionJob& job = conversionJob();
-    job.programFolder = programFolder();
-    job.projectName = "untitled.pxq";
-    job.consoleRun = 0;
-    job.randomNumber = drawRandomNumber();
-    job.fileCounter = 1;
-    job.runInputFormat.clear();
-    job.inputPath.clear();
-    job.inputRoot.clear();
-    job.relativeFolder.clear();
-    job.outputPath.clear();
-    job.tempPath.clear();
-    job.outputFolder.clear();
-    job.outputExtension.clear();
-    job.formatId = 0;
-    job.targetBitDepth = 0;
-    job.saveFlags = 0;
-    job.autoBitDepth = 0;
-    inputFileList().clear();
-    rebuildAcceptedExtensions();
 }
 
 }  // namespace pixalto

@@ -39,13 +39,17 @@ private:
     size_t removed_ = 0;
 };
 
-InputFileList& inputFileList();
-
-// The desktop sets this to show each newly added file; the console leaves it empty.
-void setFileAddedHook(std::function<void(const std::string& path)> hook);
+// Where the add-file rule puts what it accepts: the list of the front end,
+// the folder below which the files keep their subfolders, and whoever shows
+// each newly added file (the desktop's rows; empty on the console).
+struct InputIntake {
+    InputFileList& list;
+    std::string inputRoot;
+    std::function<void(const std::string& path)> onAdded;
+};
 
 // The one add-file rule. True when the path was added.
-bool addInputFile(const std::string& path);
+bool addInputFile(InputIntake& intake, const std::string& path);
 
 // Subfolder of a file below a root folder ("" when either is empty or the
 // root does not occur in the file's folder).
@@ -53,8 +57,5 @@ std::string relativeFolderOf(std::string_view filePath, std::string_view rootFol
 
 // Lower-case extension of a path, or "" when it has none.
 std::string fileExtensionOf(std::string_view path);
-
-// Clears the run fields of the ConversionJob and empties the InputFileList.
-void resetConversionJob();
 
 }  // namespace pixalto

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/input_file_list.h"
+
 namespace pixalto {
 
 // A random number from 1 to 99999, both ends included.
@@ -14,6 +16,6 @@ int32_t drawRandomNumber();
 bool hasAcceptedExtension(std::string_view path);
 // The add-file rule for a path whose extension was accepted and whose size
 // (as fileSizeOf gives it) is known already.
-bool addInputFileOfSize(std::string path, int64_t size);
+bool addInputFileOfSize(InputIntake& intake, std::string path, int64_t size);
 
 }  // namespace pixalto

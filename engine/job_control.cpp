@@ -1,5 +1,5 @@
-// Job control: the shared progress record and its lock, starting a job on a
-// thread of its own, and the stop request a job looks at between entries.
+// Job control: the progress record and its lock, the stop request a job
+// looks at between entries, and starting a job on a thread of its own.
 #include "engine/job_control.h"
 
 #include "engine/jobs.h"
@@ -8,50 +8,82 @@
 
 namespace pixalto {
 
-WorkerProgress& workerProgress() {
-    static WorkerProgress progress;
-    return progress;
+WorkerProgress JobControl::snapshot() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return progress_;
 }
 
-std::mutex& progressLock() {
-    static std::mutex lock;
-    return lock;
+void JobControl::requestStop() {
+    std::lock_guard<std::mutex> guard(lock_);
+    progress_.runFlag = 0;
 }
 
-std::thread startJob(JobBody body) {
-    {
-        std::lock_guard<std::mutex> guard(progressLock());
-        WorkerProgress& p = workerProgress();
-        p.progressIndex = 0;
-        p.progressFile.clear();
-        p.runFlag = 1;
-    }
-    return std::thread(body);
+void JobControl::restart(bool clearResult) {
+    std::lock_guard<std::mutex> guard(lock_);
+    progress_.progressIndex = 0;
+    progress_.progressFile.clear();
+    progress_.lastFileMillis = 0;
+    if (clearResult) progress_.resultCount = 0;
+    progress_.runFlag = 1;
 }
 
-void runJobAndWait(JobBody body) { startJob(body).join(); }
-
-void requestStop() {
-    std::lock_guard<std::mutex> guard(progressLock());
-    workerProgress().runFlag = 0;
-}
-
-bool mayGoOn() {
+bool JobControl::mayGoOn() {
     if (interrupted()) return false;
     passPauseGate();
     if (interrupted()) return false;
-    std::lock_guard<std::mutex> guard(progressLock());
-    return workerProgress().runFlag == 1;
+    std::lock_guard<std::mutex> guard(lock_);
+    return progress_.runFlag == 1;
 }
 
-void countProgress() {
-    std::lock_guard<std::mutex> guard(progressLock());
-    ++workerProgress().progressIndex;
+void JobControl::countProgress() {
+    std::lock_guard<std::mutex> guard(lock_);
+    ++progress_.progressIndex;
 }
 
-void addToResult(int32_t count) {
-    std::lock_guard<std::mutex> guard(progressLock());
-    workerProgress().resultCount += count;
+void JobControl::addToResult(int32_t count) {
+    std::lock_guard<std::mutex> guard(lock_);
+    progress_.resultCount += count;
 }
+
+void JobControl::setResult(int32_t count) {
+    std::lock_guard<std::mutex> guard(lock_);
+    progress_.resultCount = count;
+}
+
+void JobControl::showEntry(int32_t index, const std::string& file, int64_t lastFileMillis) {
+    std::lock_guard<std::mutex> guard(lock_);
+    progress_.progressIndex = index;
+    progress_.progressFile = file;
+    progress_.lastFileMillis = lastFileMillis;
+}
+
+void JobControl::showLaterEntry(int32_t index, const std::string& file) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (index <= progress_.progressIndex) return;
+    progress_.progressIndex = index;
+    progress_.progressFile = file;
+}
+
+void JobControl::setLastFileMillis(int64_t millis) {
+    std::lock_guard<std::mutex> guard(lock_);
+    progress_.lastFileMillis = millis;
+}
+
+bool JobControl::running() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return progress_.runFlag == 1;
+}
+
+void JobControl::setProgressIndex(int32_t index) {
+    std::lock_guard<std::mutex> guard(lock_);
+    progress_.progressIndex = index;
+}
+
+std::thread startJob(JobControl& control, JobBody body) {
+    control.restart(false);
+    return std::thread([&control, body = std::move(body)] { body(control); });
+}
+
+void runJobAndWait(JobControl& control, JobBody body) { startJob(control, std::move(body)).join(); }
 
 }  // namespace pixalto

@@ -1,48 +1,42 @@
 #pragma once
-// Background jobs (list import, folder scan, conversion worker) and the shared
-// progress record through which a running job reports to its front end.
+// Background jobs (list import, folder scan, conversion worker): each body
+// takes what it works on and reports through the JobControl it is given.
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 
+#include "engine/input_file_list.h"
+#include "engine/job_control.h"
+#include "engine/run/run_plan.h"
+
 namespace pixalto {
 
-struct WorkerProgress {
-    int32_t progressIndex = 0;
-    std::string progressFile;
-    int64_t lastFileMillis = 0;
-    int32_t resultCount = 0;
-    int8_t runFlag = 0;
-};
+using JobBody = std::function<void(JobControl&)>;
 
-WorkerProgress& workerProgress();
-std::mutex& progressLock();
-
-using JobBody = void (*)();
-
-// Resets progressIndex, progressFile and runFlag (resultCount stays) and runs
-// the body on a thread of its own.
-std::thread startJob(JobBody body);
+// Restarts the control (the result count stays) and runs the body on a
+// thread of its own. The control must outlive the thread.
+std::thread startJob(JobControl& control, JobBody body);
 // Starts the body and waits until it has ended (the console's way).
-void runJobAndWait(JobBody body);
-// Asks the running job to stop after its current entry.
-void requestStop();
+void runJobAndWait(JobControl& control, JobBody body);
 
 // Receives every file that the conversion worker could not convert, with
 // the reason, in list order, on the job's thread. The console prints it on
-// stderr; nullptr for none.
+// stderr; empty for none.
 using ConversionFailureHook = std::function<void(const std::string& path, const std::string& reason)>;
-void setConversionFailureHook(ConversionFailureHook hook);
 
-// Job bodies: they read the ConversionJob and report through WorkerProgress.
-void importListFile();      // the list file named by inputPath
-void scanInputFolder();     // the folder named by inputRoot
-void runConversionWorker(); // every entry of the InputFileList
+// Adds every path that the list file names (folders with the folder scan).
+void importListFile(JobControl& control, InputIntake& intake, const std::string& listPath);
+// Adds every accepted file below the folder intake.inputRoot.
+void scanInputFolder(JobControl& control, InputIntake& intake);
+// Converts every entry of the list with the plan. The sequence holds the
+// values of the first file and, after the run, those of the file after the
+// last one converted.
+void runConversionWorker(JobControl& control, const RunPlan& plan, const InputFileList& inputs,
+                         FileSequence& sequence, const ConversionFailureHook& onFailure = {});
 
 // Adds every accepted file below the folder (recursively, folder links not
 // followed); returns the number added.
-int32_t scanFolderTree(const std::string& folder);
+int32_t scanFolderTree(InputIntake& intake, const std::string& folder);
 
 }  // namespace pixalto

@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/run_state.h"
 #include "engine/input_file_list.h"
-#include "engine/job_control.h"
 #include "engine/jobs.h"
 #include "engine/list_file_reader.h"
 #include "platform/paths.h"
@@ -25,26 +23,26 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-void importListFile() {
+void importListFile(JobControl& control, InputIntake& intake, const std::string& listPath) {
     int32_t count = 0;
-    std::FILE* file = std::fopen(conversionJob().inputPath.c_str(), "rb");
+    std::FILE* file = std::fopen(listPath.c_str(), "rb");
     if (file) {
         ListFileReader reader(file);
         std::string line;
-        while (mayGoOn() && reader.nextLine(line)) {
+        while (control.mayGoOn() && reader.nextLine(line)) {
             const std::string path = trimmed(line);
             // A NUL cannot be part of a path: such a line (a binary file)
             // would otherwise name whatever precedes the NUL.
             if (path.empty() || path.find('\0') != std::string::npos) continue;
             struct stat st {};
             if (::stat(path.c_str(), &st) != 0) continue;
-            countProgress();
-            if (S_ISDIR(st.st_mode)) count += scanFolderTree(withTrailingSeparator(path));
-            else if (addInputFile(path)) ++count;
+            control.countProgress();
+            if (S_ISDIR(st.st_mode)) count += scanFolderTree(intake, withTrailingSeparator(path));
+            else if (addInputFile(intake, path)) ++count;
         }
         std::fclose(file);
     }
-    addToResult(count);
+    control.addToResult(count);
 }
 
 }  // namespace pixalto

@@ -19,12 +19,12 @@ void setLastWriteTime(const std::string& path, std::time_t seconds) {
 
 }  // namespace
 
-void stampOutputDate(const ConversionJob& job, const ConversionSettings& settings) {
+void stampOutputDate(const std::string& inputPath, const std::string& outputPath, const ConversionSettings& settings) {
     if (settings.fileTimestamp == 1) {
         struct stat st {};
-        if (::stat(job.inputPath.c_str(), &st) == 0) setLastWriteTime(job.outputPath, st.st_mtime);
+        if (::stat(inputPath.c_str(), &st) == 0) setLastWriteTime(outputPath, st.st_mtime);
     } else if (settings.fileTimestamp == 2) {
-        setLastWriteTime(job.outputPath, systemTimeFromLocalDateValue(settings.customTimestamp));
+        setLastWriteTime(outputPath, systemTimeFromLocalDateValue(settings.customTimestamp));
     }
 }
 

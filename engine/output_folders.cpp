@@ -6,14 +6,14 @@
 
 namespace pixalto {
 
-void makeOutputSubfoldersFor(const ConversionJob& job) {
-    const std::string target = job.outputFolder + job.relativeFolder;
+void makeOutputSubfoldersFor(const std::string& outputFolder, const std::string& relativeFolder) {
+    const std::string target = outputFolder + relativeFolder;
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
-    std::string folder = job.outputFolder;
+    std::string folder = outputFolder;
     size_t start = 0;
-    for (size_t sep; (sep = job.relativeFolder.find(kPathSeparator, start)) != std::string::npos; start = sep + 1) {
-        folder.append(job.relativeFolder, start, sep - start);
+    for (size_t sep; (sep = relativeFolder.find(kPathSeparator, start)) != std::string::npos; start = sep + 1) {
+        folder.append(relativeFolder, start, sep - start);
         folder.push_back(kPathSeparator);
         if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) ::mkdir(folder.c_str(), 0777);
     }

@@ -1,10 +1,10 @@
 #pragma once
 // The output subfolders that keep an input's place below its root.
-#include "core/conversion_settings.h"
+#include <string>
 
 namespace pixalto {
 
-// Creates job.outputFolder + job.relativeFolder, part by part.
-void makeOutputSubfoldersFor(const ConversionJob& job);
+// Creates outputFolder + relativeFolder, part by part.
+void makeOutputSubfoldersFor(const std::string& outputFolder, const std::string& relativeFolder);
 
 }  // namespace pixalto

@@ -2,24 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <mutex>
-#include <unordered_set>
-
-#include "engine/input_file_list.h"
 #include "platform/paths.h"
 
 namespace pixalto {
 namespace {
-
-struct ClaimedNames {
-    std::mutex lock;
-    std::unordered_set<std::string> paths;
-};
-
-ClaimedNames& claimedNames() {
-    static ClaimedNames names;
-    return names;
-}
 
 // True when both paths name one existing file (links and other spellings
 // of a path included).
@@ -31,11 +17,6 @@ bool sameExistingFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-void startOutputNames() {
-    std::lock_guard<std::mutex> guard(claimedNames().lock);
-    claimedNames().paths.clear();
-}
-
 std::string numberedName(const std::string& path, int number) {
     const size_t nameStart = folderPart(path).size();
     const size_t dot = path.rfind('.');
@@ -45,18 +26,17 @@ std::string numberedName(const std::string& path, int number) {
     return path.substr(0, dot) + suffix + path.substr(dot);
 }
 
-std::string claimOutputName(ConversionJob& job) {
+std::string OutputNames::claim(std::string& outputPath, const std::string& inputPath) {
     {
-        std::lock_guard<std::mutex> guard(claimedNames().lock);
-        std::unordered_set<std::string>& taken = claimedNames().paths;
-        std::string name = job.outputPath;
-        for (int n = 2; taken.count(name); ++n) name = numberedName(job.outputPath, n);
-        taken.insert(name);
-        job.outputPath = std::move(name);
+        std::lock_guard<std::mutex> guard(lock_);
+        std::string name = outputPath;
+        for (int n = 2; taken_.count(name); ++n) name = numberedName(outputPath, n);
+        taken_.insert(name);
+        outputPath = std::move(name);
     }
-    if (job.outputPath == job.inputPath || sameExistingFile(job.outputPath, job.inputPath))
+    if (outputPath == inputPath || sameExistingFile(outputPath, inputPath))
         return "output would replace its own input";
-    if (inputFileList().contains(job.outputPath)) return "output would replace the input " + job.outputPath;
+    if (inputs_.contains(outputPath)) return "output would replace the input " + outputPath;
     return {};
 }
 

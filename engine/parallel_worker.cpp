@@ -1,9 +1,9 @@
 // Conversion on several threads. Files are taken in list order; each one is
-// converted on its own copy of the run state, and its results (debug lines,
-// the output put in place, the file date, the counters) are published in
-// list order, so the outputs, the printed lines and the counts are those of a
-// run on one thread. Only runs whose names and watermark do not depend on
-// the files before come here.
+// converted with the shared plan into an outcome of its own, and its results
+// (debug lines, the output put in place, the file date, the counters) are
+// published in list order, so the outputs, the printed lines and the counts
+// are those of a run on one thread. Only runs whose names and watermark do
+// not depend on the files before come here.
 #include "engine/parallel_worker.h"
 
 #include <unistd.h>
@@ -15,16 +15,12 @@
 #include <mutex>
 #include <thread>
 
-#include "core/run_state.h"
 #include "engine/input_file_list_internal.h"
-#include "engine/job_control.h"
-#include "engine/jobs.h"
 #include "engine/naming/filename_mask.h"
 #include "engine/output_dates.h"
-#include "engine/output_names.h"
 #include "engine/pause_gate.h"
+#include "engine/run/file_steps.h"
 #include "engine/save.h"
-#include "engine/worker.h"
 #include "platform/console.h"
 #include "platform/interrupts.h"
 #include "platform/temp_files.h"
@@ -50,19 +46,20 @@ namespace {
 
 // What converting one file left to publish.
 struct FileOutcome {
-    ConversionJob job;
+    SourceFile file;
     ConvertOutcome outcome;
-    int64_t millis = 0;
     std::vector<std::string> lines;
     PendingCommit pending;
 };
 
 }  // namespace
 
-void runParallelConversion(const std::vector<const InputFileEntry*>& entries, size_t threads, bool debug) {
-    ConversionJob& job = conversionJob();
-    const ConversionSettings& settings = conversionSettings();
-    const ConversionJob base = job;
+void runParallelConversion(JobControl& control, const RunPlan& plan, const std::vector<const InputFileEntry*>& entries,
+                           OutputNames& names, FileSequence& sequence, const ConversionFailureHook& onFailure,
+                           size_t threads) {
+    // Only runs whose outputs do not depend on the files before come here:
+    // every file sees the values of the first.
+    const FileSequence first = sequence;
 
     // A thread that finishes a file leaves its outcome and takes the next
     // file at once; whoever completes the file whose turn it is publishes it
@@ -85,31 +82,29 @@ void runParallelConversion(const std::vector<const InputFileEntry*>& entries, si
             // Earlier files are in place now: an output name that two files
             // share ends with the later file's picture, as on one thread.
             // Named now, in list order, as one thread names them.
-            const std::string refused = f.job.outputPath.empty() ? std::string() : claimOutputName(f.job);
+            std::string& outputPath = f.outcome.outputPath;
+            const std::string refused = outputPath.empty() ? std::string() : names.claim(outputPath, f.file.path);
             if (!f.pending.tempPath.empty()) {
-                f.pending.outputPath = f.job.outputPath;
+                f.pending.outputPath = outputPath;
                 if (!f.outcome.converted || !refused.empty()) removeTempFile(f.pending.tempPath);
                 else if (!commitPending(f.pending))
-                    f.outcome = ConvertOutcome::failure(saveFailureText(f.pending.outputPath));
+                    f.outcome.fail(saveFailureText(f.pending.outputPath));
             }
-            if (f.outcome.converted && !refused.empty()) f.outcome = ConvertOutcome::failure(refused);
-            if (!f.outcome.converted && interrupted()) f.outcome = ConvertOutcome::failure(kInterrupted);
+            if (f.outcome.converted && !refused.empty()) f.outcome.fail(refused);
+            if (!f.outcome.converted && interrupted()) f.outcome.fail(kInterrupted);
             std::vector<std::string>& lines = f.lines;
             const LinePrinter collect = [&lines](const std::string& line) { lines.push_back(line); };
-            publishOutcome(f.outcome, f.job, debug, collect);
+            publishOutcome(plan, f.file, f.outcome, collect, onFailure);
             for (const std::string& line : lines) printLine(line);
-            {
-                // What this file's turn shows is the time of the file before
-                // it, as on one thread.
-                std::lock_guard<std::mutex> guard(progressLock());
-                workerProgress().lastFileMillis = previousMillis;
-            }
+            // What this file's turn shows is the time of the file before it,
+            // as on one thread.
+            control.setLastFileMillis(previousMillis);
             if (f.outcome.converted) {
-                stampOutputDate(f.job, settings);
-                job.randomNumber = drawRandomNumber();
-                ++job.fileCounter;
+                stampOutputDate(f.file.path, outputPath, plan.settings);
+                sequence.randomNumber = drawRandomNumber();
+                ++sequence.fileCounter;
                 ++converted;
-                previousMillis = std::max<int64_t>(f.millis / static_cast<int64_t>(threads), 1000);
+                previousMillis = shownMillis(f.outcome.millis / static_cast<int64_t>(threads));
             } else {
                 previousMillis = 0;
             }
@@ -128,7 +123,7 @@ void runParallelConversion(const std::vector<const InputFileEntry*>& entries, si
             }
             // Looked at once the window has room, so that no file is started
             // after a stop request or while the pause gate is closed.
-            if (!mayGoOn()) return;
+            if (!control.mayGoOn()) return;
             size_t i;
             {
                 std::lock_guard<std::mutex> guard(lock);
@@ -137,22 +132,12 @@ void runParallelConversion(const std::vector<const InputFileEntry*>& entries, si
             }
 
             FileOutcome f;
-            f.job = base;
-            f.job.inputPath = entries[i]->path;
-            f.job.relativeFolder = entries[i]->relativeFolder;
-            f.job.outputPath.clear();  // set once the file reaches its name
-            {
-                std::lock_guard<std::mutex> guard(progressLock());
-                WorkerProgress& p = workerProgress();
-                if (static_cast<int32_t>(i + 1) > p.progressIndex) {
-                    p.progressIndex = static_cast<int32_t>(i + 1);
-                    p.progressFile = f.job.inputPath;
-                }
-            }
+            f.file = {entries[i]->path, entries[i]->relativeFolder};
+            control.showLaterEntry(static_cast<int32_t>(i + 1), f.file.path);
 
             const LinePrinter collect = [&f](const std::string& line) { f.lines.push_back(line); };
             deferCommitsOnThisThread(&f.pending);
-            f.outcome = convertEntry(f.job, settings, debug, collect, f.millis);
+            f.outcome = convertEntry(plan, f.file, first, names, collect);
             deferCommitsOnThisThread(nullptr);
 
             passPauseGate();
@@ -167,8 +152,7 @@ void runParallelConversion(const std::vector<const InputFileEntry*>& entries, si
     work();
     for (std::thread& t : pool) t.join();
 
-    std::lock_guard<std::mutex> guard(progressLock());
-    workerProgress().resultCount = converted;
+    control.setResult(converted);
 }
 
 }  // namespace pixalto

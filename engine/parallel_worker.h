@@ -5,6 +5,9 @@
 
 #include "core/conversion_settings.h"
 #include "engine/input_file_list.h"
+#include "engine/jobs.h"
+#include "engine/output_names.h"
+#include "engine/run/run_plan.h"
 
 namespace pixalto {
 
@@ -16,6 +19,8 @@ int conversionThreadCount();
 bool outputsDependOnFileOrder(const ConversionSettings& settings);
 // Converts the entries on several threads with the same outputs, lines and
 // counts as one thread would give.
-void runParallelConversion(const std::vector<const InputFileEntry*>& entries, size_t threads, bool debug);
+void runParallelConversion(JobControl& control, const RunPlan& plan, const std::vector<const InputFileEntry*>& entries,
+                           OutputNames& names, FileSequence& sequence, const ConversionFailureHook& onFailure,
+                           size_t threads);
 
 }  // namespace pixalto

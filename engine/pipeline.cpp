@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <new>
@@ -33,9 +34,24 @@ Bitmap limitIconSize(Bitmap bitmap, const std::string& outputExtension) {
     return bitmap.then([](FIBITMAP* dib) { return FreeImage_Rescale(dib, 128, 128, FILTER_BICUBIC); });
 }
 
-Bitmap convertToTargetDepth(Bitmap bitmap, ConversionJob& job) {
-    if (job.autoBitDepth) job.targetBitDepth = automaticBitDepth(bitmap.get(), job.outputExtension, job.sourceBitDepth);
-    return convertBitDepth(std::move(bitmap), job.targetBitDepth, job.outputExtension);
+// The writing of one file: the plan's output format with the file's own
+// depth and paths.
+struct FileJob {
+    const std::string& outputExtension;
+    int32_t formatId = 0;
+    int32_t saveFlags = 0;
+    int32_t targetBitDepth = 0;
+    std::string outputPath;
+    std::string tempPath;
+};
+
+// The depth of the file: the plan's, or in automatic mode the one chosen for
+// the picture, noted in the outcome.
+Bitmap convertToTargetDepth(Bitmap bitmap, const RunPlan& plan, ConvertOutcome& outcome) {
+    outcome.writtenDepth = plan.automaticDepth
+                               ? automaticBitDepth(bitmap.get(), plan.outputExtension, outcome.sourceDepth)
+                               : plan.targetBitDepth;
+    return convertBitDepth(std::move(bitmap), outcome.writtenDepth, plan.outputExtension);
 }
 
 // Two of FreeImage's writers ignore part of the picture's description; the
@@ -59,7 +75,7 @@ void prepareForWriter(FIBITMAP* dib, const std::string& outputExtension) {
     }
 }
 
-bool saveOutput(Bitmap bitmap, ConversionJob& job, const ConversionSettings& settings) {
+bool saveOutput(Bitmap bitmap, FileJob& job, const ConversionSettings& settings) {
     const OutputFormat* format = findOutputFormat(job.outputExtension);
     if (!format) return false;
     if (format->writer == Writer::DevIL)
@@ -90,13 +106,24 @@ std::string loadFailureText(const std::string& path) {
     return "not a PCX picture";
 }
 
-ConvertOutcome convert(ConversionJob& job, const ConversionSettings& settings) {
+// Fills the outcome; false (with its reason set) when the file fails.
+bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence, OutputNames& names,
+             ConvertOutcome& outcome) {
+    const auto fail = [&outcome](std::string why) {
+        outcome.fail(std::move(why));
+        return false;
+    };
+    const ConversionSettings& settings = plan.settings;
     PcxFault fault = PcxFault::None;
-    Bitmap bitmap = loadPcx(job.inputPath, &fault);
-    job.sourceBitDepth = static_cast<int32_t>(bitmap.bpp());
-    if (fault == PcxFault::Truncated) return ConvertOutcome::failure("truncated");
-    if (bitmap.width() == 0 || bitmap.height() == 0) return ConvertOutcome::failure(loadFailureText(job.inputPath));
+    Bitmap bitmap = loadPcx(file.path, &fault);
+    outcome.sourceDepth = static_cast<int32_t>(bitmap.bpp());
+    if (fault == PcxFault::Truncated) return fail("truncated");
+    if (bitmap.width() == 0 || bitmap.height() == 0) return fail(loadFailureText(file.path));
 
+    // The watermark's placeholders see the sequence's depth; the name's see
+    // the file's own.
+    FileNaming naming{file.path, plan.outputExtension, sequence.bitDepth, 0, 0, 0, sequence.randomNumber,
+                      sequence.fileCounter};
     // Each step with what the user reads when it yields no picture.
     struct Step {
         std::function<Bitmap(Bitmap)> run;
@@ -106,7 +133,7 @@ ConvertOutcome convert(ConversionJob& job, const ConversionSettings& settings) {
     const std::array<Step, 12> steps = {{
         {[&](Bitmap b) { return rotateImage(std::move(b), settings); }, "cannot rotate the picture"},
         {[&](Bitmap b) { return resizeImage(std::move(b), settings); }, "cannot resize the picture"},
-        {[&](Bitmap b) { return limitIconSize(std::move(b), job.outputExtension); }, "cannot resize the picture"},
+        {[&](Bitmap b) { return limitIconSize(std::move(b), plan.outputExtension); }, "cannot resize the picture"},
         {[&](Bitmap b) { return flipImage(std::move(b), settings); }, "cannot flip the picture"},
         {[&](Bitmap b) { return correctColors(std::move(b), settings); }, "cannot correct the colours"},
         {[&](Bitmap b) { return convertToGreyscale(std::move(b), settings); }, "cannot make the picture grey"},
@@ -114,50 +141,59 @@ ConvertOutcome convert(ConversionJob& job, const ConversionSettings& settings) {
         {[&](Bitmap b) { return applyDither(std::move(b), settings); }, "cannot dither the picture"},
         {[&](Bitmap b) { return drawFrame(std::move(b), settings, &drawFailure); }, "cannot draw the frame"},
         {[&](Bitmap b) {
-             job.resultWidth = static_cast<int32_t>(b.width());
-             job.resultHeight = static_cast<int32_t>(b.height());
-             job.frameNumber = 1;
+             outcome.width = naming.width = static_cast<int32_t>(b.width());
+             outcome.height = naming.height = static_cast<int32_t>(b.height());
+             naming.frame = 1;
              return b;
          },
          ""},
-        {[&](Bitmap b) { return drawWatermark(std::move(b), settings, job, &drawFailure); }, "cannot draw the watermark"},
-        {[&](Bitmap b) { return convertToTargetDepth(std::move(b), job); }, "cannot convert the bit depth"},
+        {[&](Bitmap b) { return drawWatermark(std::move(b), settings, naming, &drawFailure); },
+         "cannot draw the watermark"},
+        {[&](Bitmap b) { return convertToTargetDepth(std::move(b), plan, outcome); }, "cannot convert the bit depth"},
     }};
     for (const Step& step : steps) {
         bitmap = step.run(std::move(bitmap));
-        if (!bitmap) return ConvertOutcome::failure(drawFailure.empty() ? step.failure : drawFailure);
+        if (!bitmap) return fail(drawFailure.empty() ? step.failure : drawFailure);
     }
 
-    if (interrupted()) return ConvertOutcome::failure(kInterrupted);
+    if (interrupted()) return fail(kInterrupted);
 
-    const std::string folder = job.outputFolder + (settings.keepSubfolders ? job.relativeFolder : std::string());
-    job.outputPath = folder + expandFilenameMask(job, settings);
+    naming.bitDepth = outcome.writtenDepth;
+    FileJob job{plan.outputExtension, plan.formatId, plan.saveFlags, outcome.writtenDepth, {}, {}};
+    const std::string folder = plan.outputFolder + (settings.keepSubfolders ? file.relativeFolder : std::string());
+    job.outputPath = folder + expandFilenameMask(settings.filenameMask, naming);
     // A run on several threads names its outputs when it puts them in place,
     // in list order.
-    if (!commitsDeferredOnThisThread()) {
-        const std::string refused = claimOutputName(job);
-        if (!refused.empty()) return ConvertOutcome::failure(refused);
-    }
+    const std::string refused = commitsDeferredOnThisThread() ? std::string() : names.claim(job.outputPath, file.path);
+    outcome.outputPath = job.outputPath;
+    if (!refused.empty()) return fail(refused);
     // The temporary file lives in the output's own folder, so the final
     // rename never crosses file systems.
-    job.tempPath = folderPart(job.outputPath) + makeTempName() + "." + job.outputExtension;
+    job.tempPath = folderPart(job.outputPath) + makeTempName() + "." + plan.outputExtension;
     clearSaveError();
     if (!saveOutput(std::move(bitmap), job, settings))
-        return ConvertOutcome::failure(interrupted() ? kInterrupted : saveFailureText(job.outputPath));
-    return ConvertOutcome::success();
+        return fail(interrupted() ? kInterrupted : saveFailureText(job.outputPath));
+    outcome.converted = true;
+    return true;
 }
 
 }  // namespace
 
-ConvertOutcome convertFile(ConversionJob& job, const ConversionSettings& settings) {
+ConvertOutcome convertFile(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence,
+                           OutputNames& names) {
+    const auto started = std::chrono::steady_clock::now();
+    ConvertOutcome outcome;
     try {
-        return convert(job, settings);
+        convert(plan, file, sequence, names, outcome);
     } catch (const std::bad_alloc&) {
-        return ConvertOutcome::failure("not enough memory");
+        outcome.fail("not enough memory");
     } catch (const std::exception& e) {
         // A step that gave up: this file fails, the run goes on.
-        return ConvertOutcome::failure(e.what());
+        outcome.fail(e.what());
     }
+    outcome.millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    return outcome;
 }
 
 int saveFlagsFor(const ConversionSettings& s, const std::string& ext) {

@@ -1,10 +1,13 @@
 #pragma once
-// Turns the job's current input file into one output file.
+// Turns one input file of a run into one output file.
+#include <cstdint>
 #include <string>
 #include <utility>
 
 #include "core/conversion_settings.h"
 #include "engine/bitmap.h"
+#include "engine/output_names.h"
+#include "engine/run/run_plan.h"
 
 namespace pixalto {
 
@@ -14,16 +17,33 @@ struct ConvertOutcome {
     // Why the file was not converted, as one short line for the user
     // ("truncated", "cannot write /out/a.png: No space left on device").
     std::string reason;
+    std::string outputPath;    // once the file has reached its name, else ""
+    int32_t sourceDepth = 0;   // bits per pixel of the picture read
+    int32_t writtenDepth = 0;  // the depth it was converted to; 0 before that step
+    int32_t width = 0;         // of the finished picture, before the watermark
+    int32_t height = 0;
+    int64_t millis = 0;        // how long the conversion took
 
-    static ConvertOutcome success() { return {true, {}}; }
-    static ConvertOutcome failure(std::string why) { return {false, std::move(why)}; }
+    // The file fails with the reason; what was found out so far stays.
+    void fail(std::string why) {
+        converted = false;
+        reason = std::move(why);
+    }
+    static ConvertOutcome failure(std::string why) {
+        ConvertOutcome outcome;
+        outcome.reason = std::move(why);
+        return outcome;
+    }
 };
 
 // The reason of a file abandoned because the run was interrupted by a signal.
 inline constexpr const char* kInterrupted = "interrupted";
 
-// Loads job.inputPath, runs every picture step, names and writes the output.
-ConvertOutcome convertFile(ConversionJob& job, const ConversionSettings& settings);
+// Loads the file, runs every picture step of the plan, names the output (in
+// the run's register, unless this thread defers its commits: then whoever
+// puts the output in place names it) and writes it.
+ConvertOutcome convertFile(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence,
+                           OutputNames& names);
 
 // Save flags of the chosen output format.
 int saveFlagsFor(const ConversionSettings& settings, const std::string& outputExtension);

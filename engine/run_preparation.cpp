@@ -24,13 +24,14 @@ int32_t ConversionSettings::*bitDepthSettingOf(std::string_view outputExtension)
     return nullptr;
 }
 
-void prepareConversionRun(ConversionJob& job, const ConversionSettings& settings) {
-    const OutputFormat* format = findOutputFormat(job.outputExtension);
-    const auto bpp = bitDepthSettingOf(job.outputExtension);
-    job.formatId = format ? format->formatId : 0;
-    job.targetBitDepth = bpp ? settings.*bpp : 0;
-    job.saveFlags = saveFlagsFor(settings, job.outputExtension);
-    job.autoBitDepth = job.targetBitDepth == 0 ? 1 : 0;
+OutputChoice chooseOutput(const ConversionSettings& settings, const std::string& outputExtension) {
+    const OutputFormat* format = findOutputFormat(outputExtension);
+    const auto bpp = bitDepthSettingOf(outputExtension);
+    OutputChoice choice;
+    choice.formatId = format ? format->formatId : 0;
+    choice.targetBitDepth = bpp ? settings.*bpp : 0;
+    choice.saveFlags = saveFlagsFor(settings, outputExtension);
+    return choice;
 }
 
 }  // namespace pixalto

@@ -1,6 +1,8 @@
 #pragma once
-// What a conversion run works out once from the settings before its first
-// file, the same for the console and the desktop.
+// What a conversion run works out from the settings for its output format,
+// the same for the console and the desktop.
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/conversion_settings.h"
@@ -11,8 +13,14 @@ namespace pixalto {
 // nullptr for an extension that is no output format.
 int32_t ConversionSettings::*bitDepthSettingOf(std::string_view outputExtension);
 
-// Sets formatId, targetBitDepth, saveFlags and autoBitDepth of the job for
-// its outputExtension.
-void prepareConversionRun(ConversionJob& job, const ConversionSettings& settings);
+// The output format's part of a run.
+struct OutputChoice {
+    int32_t formatId = 0;
+    int32_t targetBitDepth = 0;  // 0: automatic
+    int32_t saveFlags = 0;
+};
+
+// FreeImage id, bit depth and save flags of the output format for the settings.
+OutputChoice chooseOutput(const ConversionSettings& settings, const std::string& outputExtension);
 
 }  // namespace pixalto

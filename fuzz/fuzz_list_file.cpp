@@ -22,10 +22,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 
-#include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
 
@@ -71,12 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
-    inputFileList().clear();
-    conversionJob().inputPath = kListPath;
-    {
-        std::lock_guard<std::mutex> guard(progressLock());
-        workerProgress().runFlag = 1;
-    }
-    importListFile();  // the job body itself, on this thread
+    InputFileList inputs;
+    InputIntake intake{inputs, {}, {}};
+    JobControl control;
+    control.restart(true);
+    importListFile(control, intake, kListPath);  // the job body itself, on this thread
     return 0;
 }

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         start = end + 1;
     }
     ConversionSettings settings;
-    ConversionJob job;
+    RunRequest request;
     (void)firstRequest(params);
-    (void)scanCommandLine(params, settings, job);
+    (void)scanCommandLine(params, settings, request);
     return 0;
 }

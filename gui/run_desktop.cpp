@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "config/language_table.h"
-#include "core/run_state.h"
 #include "platform/dates.h"
 #include "config/settings_file.h"
 #include "core/format_catalogue.h"
@@ -55,16 +54,16 @@ std::vector<Box> screenAreas() {
 // The process's pictures: the built-in set with the theme of the settings over it.
 class ProcessPictures : public DesktopPictures {
 public:
-    ProcessPictures() {
+    explicit ProcessPictures(GeneralSettings& general) {
         loadBuiltInPictures();
         scanThemePacks();
-        loadTheme(true, true, true);
+        loadTheme(general, true, true, true);
     }
     const PictureTables& tables() const override { return pictureTables(); }
     int toolbarIconSize(int uiSize) const override { return pixalto::toolbarIconSize(uiSize); }
-    void reload() override {
+    void reload(GeneralSettings& general) override {
         loadBuiltInPictures();
-        loadTheme(true, true, true);
+        loadTheme(general, true, true, true);
     }
 };
 
@@ -72,25 +71,27 @@ public:
 // geometry), the settings of the file or the defaults alone, the texts and
 // the format tables.
 enum class SettingsSource { File, DefaultsOnly };
-void prepareDesktopState(SettingsSource source) {
+DesktopSettings prepareDesktopState(SettingsSource source) {
     if (const QScreen* primary = QGuiApplication::primaryScreen())
         setPrimaryScreenSize(primary->geometry().width(), primary->geometry().height());
+    DesktopSettings settings;
     if (source == SettingsSource::File)
-        loadSettings();
+        loadSettingsFrom(settingsFilePath(), settings.conversion, settings.general);
     else
-        applyDesktopDefaults(conversionSettings(), generalSettings());
+        applyDesktopDefaults(settings.conversion, settings.general);
     loadLanguage();
     inputKinds();
     outputFormats();
+    return settings;
 }
 
 int runMainWindow(const DesktopRequest& request) {
-    prepareDesktopState(SettingsSource::File);
-    ProcessPictures pictures;
+    DesktopSettings settings = prepareDesktopState(SettingsSource::File);
+    ProcessPictures pictures(settings.general);
 
     QtMessageBoxes boxes;
     QtTargetOpener opener;
-    MainWindow window({boxes, opener, pictures}, screenAreas());
+    MainWindow window({boxes, opener, pictures}, std::move(settings), screenAreas());
     QObject::connect(&window, &MainWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();
     QTimer::singleShot(0, &window, [&window, &request] { finishStartUp(window, request.paths, localDateValueNow()); });
@@ -98,10 +99,11 @@ int runMainWindow(const DesktopRequest& request) {
     QApplication::exec();
 
     // Orderly shutdown: the window's state, the recent folders, the file, the guard.
-    if (window.isVisible()) window.recordWindowState(generalSettings());
+    DesktopSettings& kept = window.settings();
+    if (window.isVisible()) window.recordWindowState(kept.general);
     window.hide();
-    forgetRecentFoldersWithoutHistory();
-    saveSettings();
+    forgetRecentFoldersWithoutHistory(kept.conversion.outFoldersHistory, kept.general.recentOutFolders);
+    saveSettingsTo(settingsFilePath(), kept.conversion, kept.general);
     if (request.releaseInstanceGuard) request.releaseInstanceGuard();
     return 0;
 }
@@ -115,11 +117,12 @@ int runUninstallWindow() {
 }
 
 int runScreenshotWindow(const DesktopRequest& request) {
-    prepareDesktopState(SettingsSource::DefaultsOnly);
-    ProcessPictures pictures;
+    DesktopSettings settings = prepareDesktopState(SettingsSource::DefaultsOnly);
+    ProcessPictures pictures(settings.general);
     QtMessageBoxes boxes;
     QtTargetOpener opener;
-    return runScreenshotMode(request.screenshotFolder, {boxes, opener, pictures}, screenAreas());
+    return runScreenshotMode(request.screenshotFolder, {boxes, opener, pictures}, std::move(settings),
+                             screenAreas());
 }
 
 int runMode(const DesktopRequest& request) {

@@ -6,23 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/job_control.h"
+
 namespace pixalto {
 
 // The list file's bytes for the rows.
 std::string listFileText(std::span<const std::string> rows);
 
-// Writes the rows to the file at path (atomically) while runFlag stays 1,
-// setting progressIndex to the row number before each row. The rows taken
-// before a stop are written. Adds the rows written to resultCount and returns
-// their number: 0 when the file cannot be written.
-int32_t writeListFile(const std::vector<std::string>& rows, const std::string& path);
-
-// The rows that the next export job writes; the window sets them before it
-// starts the job.
-void setRowsToExport(std::vector<std::string> rows);
-
-// Job body: writes the rows set above to the ConversionJob's inputPath.
-void exportListFile();
+// Job body: writes the rows to the file at path (atomically) while the
+// job's runFlag stays 1, setting progressIndex to the row number before each
+// row. The rows taken before a stop are written. Adds the rows written to
+// resultCount and returns their number: 0 when the file cannot be written.
+int32_t writeListFile(JobControl& control, const std::vector<std::string>& rows, const std::string& path);
 
 // The name chosen in the export dialog, with ".txt" added when it has no extension.
 std::string exportFileName(const std::string& chosen);

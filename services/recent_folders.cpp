@@ -4,7 +4,6 @@
 
 #include "config/ini_file.h"
 #include "core/general_settings.h"
-#include "core/run_state.h"
 #include "engine/naming/text_case.h"
 
 namespace pixalto {
@@ -47,10 +46,6 @@ bool pushRecentFolder(std::string& recentOutFolders, int outFoldersNumber, std::
     return true;
 }
 
-bool pushRecentFolder(std::string_view folder) {
-    return pushRecentFolder(generalSettings().recentOutFolders, conversionSettings().outFoldersNumber, folder);
-}
-
 OutputFolderRefill refillOutputFolders(std::string_view recentOutFolders, int outFoldersNumber,
                                        std::string_view outputFolder) {
     OutputFolderRefill refill;
@@ -65,8 +60,8 @@ OutputFolderRefill refillOutputFolders(std::string_view recentOutFolders, int ou
     return refill;
 }
 
-void forgetRecentFoldersWithoutHistory() {
-    if (conversionSettings().outFoldersHistory == 0) generalSettings().recentOutFolders.clear();
+void forgetRecentFoldersWithoutHistory(int outFoldersHistory, std::string& recentOutFolders) {
+    if (outFoldersHistory == 0) recentOutFolders.clear();
 }
 
 }  // namespace pixalto

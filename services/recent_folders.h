@@ -18,8 +18,6 @@ uint32_t recentFolderIdentity(std::string_view folder);
 // most outFoldersNumber entries. An empty folder, or one holding a tab or a
 // line break (which the list cannot hold), is not stored: false.
 bool pushRecentFolder(std::string& recentOutFolders, int outFoldersNumber, std::string_view folder);
-// The same on the process's settings.
-bool pushRecentFolder(std::string_view folder);
 
 // The entries of the output folder list and the one to select.
 struct OutputFolderChoice {
@@ -37,8 +35,8 @@ struct OutputFolderRefill {
 OutputFolderRefill refillOutputFolders(std::string_view recentOutFolders, int outFoldersNumber,
                                        std::string_view outputFolder);
 
-// Before the settings are written at exit: without the history the recent
-// folders are forgotten.
-void forgetRecentFoldersWithoutHistory();
+// Before the settings are written at exit: without the history
+// (outFoldersHistory 0) the recent folders are forgotten.
+void forgetRecentFoldersWithoutHistory(int outFoldersHistory, std::string& recentOutFolders);
 
 }  // namespace pixalto

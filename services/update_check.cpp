@@ -239,12 +239,4 @@ bool runScheduledUpdateCheck(GeneralSettings& general, int64_t now, MessageBoxes
     return true;
 }
 
-bool runScheduledUpdateCheck(GeneralSettings& general, int64_t now, MessageBoxes& boxes, TargetOpener& opener) {
-    return runScheduledUpdateCheck(general, now, boxes, [&] { checkForUpdate(boxes, opener); });
-}
-
-bool runScheduledUpdateCheck(MessageBoxes& boxes, TargetOpener& opener) {
-    return runScheduledUpdateCheck(generalSettings(), localDateValueNow(), boxes, opener);
-}
-
 }  // namespace pixalto

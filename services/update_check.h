@@ -68,8 +68,5 @@ std::optional<int> updateIntervalDays(int32_t updateRange);
 // whatever the answer. True when it was due.
 bool runScheduledUpdateCheck(GeneralSettings& general, int64_t now, MessageBoxes& boxes,
                              const std::function<void()>& check);
-bool runScheduledUpdateCheck(GeneralSettings& general, int64_t now, MessageBoxes& boxes, TargetOpener& opener);
-// The same on the process's settings and the present moment.
-bool runScheduledUpdateCheck(MessageBoxes& boxes, TargetOpener& opener);
 
 }  // namespace pixalto

@@ -20,10 +20,10 @@ namespace {
 
 constexpr std::string_view kDefaultMask = "%filename%.%ext%";
 
-// What the placeholders are filled from: the job's current file and the
-// moment of conversion (local broken-down time).
+// What the placeholders are filled from: the file and the moment of
+// conversion (local broken-down time).
 struct NamingFacts {
-    const ConversionJob& job;
+    const FileNaming& file;
     std::string baseName;  // input file name without folder and extension
     std::tm moment{};
 };
@@ -52,9 +52,9 @@ constexpr std::array<Placeholder, 19> kPlaceholders = {{
     {"%filename[u]%", [](const NamingFacts& f) { return upperText(f.baseName); }},
     {"%filename[l]%", [](const NamingFacts& f) { return lowerText(f.baseName); }},
     {"%filename[t]%", [](const NamingFacts& f) { return titleText(f.baseName); }},
-    {"%ext%", [](const NamingFacts& f) { return f.job.outputExtension; }},
-    {"%ext[u]%", [](const NamingFacts& f) { return upperText(f.job.outputExtension); }},
-    {"%ext[t]%", [](const NamingFacts& f) { return titleText(f.job.outputExtension); }},
+    {"%ext%", [](const NamingFacts& f) { return f.file.outputExtension; }},
+    {"%ext[u]%", [](const NamingFacts& f) { return upperText(f.file.outputExtension); }},
+    {"%ext[t]%", [](const NamingFacts& f) { return titleText(f.file.outputExtension); }},
     {"%yyyy%",
      [](const NamingFacts& f) {
          char buffer[16];
@@ -66,12 +66,12 @@ constexpr std::array<Placeholder, 19> kPlaceholders = {{
     {"%hh%", [](const NamingFacts& f) { return twoDigits(f.moment.tm_hour); }},
     {"%ii%", [](const NamingFacts& f) { return twoDigits(f.moment.tm_min); }},
     {"%ss%", [](const NamingFacts& f) { return twoDigits(f.moment.tm_sec); }},
-    {"%bpp%", [](const NamingFacts& f) { return std::to_string(f.job.targetBitDepth); }},
-    {"%width%", [](const NamingFacts& f) { return std::to_string(f.job.resultWidth); }},
-    {"%height%", [](const NamingFacts& f) { return std::to_string(f.job.resultHeight); }},
-    {"%frame%", [](const NamingFacts& f) { return std::to_string(f.job.frameNumber); }},
-    {"%rnd%", [](const NamingFacts& f) { return fiveDigits(f.job.randomNumber); }},
-    {"%n%", [](const NamingFacts& f) { return fiveDigits(f.job.fileCounter); }},
+    {"%bpp%", [](const NamingFacts& f) { return std::to_string(f.file.bitDepth); }},
+    {"%width%", [](const NamingFacts& f) { return std::to_string(f.file.width); }},
+    {"%height%", [](const NamingFacts& f) { return std::to_string(f.file.height); }},
+    {"%frame%", [](const NamingFacts& f) { return std::to_string(f.file.frame); }},
+    {"%rnd%", [](const NamingFacts& f) { return fiveDigits(f.file.randomNumber); }},
+    {"%n%", [](const NamingFacts& f) { return fiveDigits(f.file.fileCounter); }},
 }};
 
 std::string baseNameOf(const std::string& inputPath) {
@@ -81,8 +81,8 @@ std::string baseNameOf(const std::string& inputPath) {
     return name;
 }
 
-NamingFacts factsFor(const ConversionJob& job, int64_t localNow) {
-    NamingFacts facts{job, baseNameOf(job.inputPath)};
+NamingFacts factsFor(const FileNaming& file, int64_t localNow) {
+    NamingFacts facts{file, baseNameOf(file.inputPath)};
     // A local date value read as UTC gives the local clock's fields.
     const std::time_t t = static_cast<std::time_t>(localNow);
     gmtime_r(&t, &facts.moment);
@@ -125,17 +125,16 @@ std::string expandPlaceholders(std::string_view text, const NamingFacts& facts) 
 
 }  // namespace
 
-std::string expandFilenameMask(const ConversionJob& job, const ConversionSettings& settings, int64_t localNow) {
+std::string expandFilenameMask(const std::string& filenameMask, const FileNaming& file, int64_t localNow) {
     // Literal text of the mask comes out in lower case.
-    std::string mask = lowerText(settings.filenameMask);
+    std::string mask = lowerText(filenameMask);
     if (mask.empty()) mask = kDefaultMask;
-    return expandPlaceholders(mask, factsFor(job, localNow));
+    return expandPlaceholders(mask, factsFor(file, localNow));
 }
 
-std::string expandWatermarkText(const ConversionJob& job, const ConversionSettings& settings, int64_t localNow) {
-    const std::string& text = settings.wmText;
+std::string expandWatermarkText(const std::string& text, const FileNaming& file, int64_t localNow) {
     if (std::count(text.begin(), text.end(), '%') <= 1) return text;
-    return expandPlaceholders(text, factsFor(job, localNow));
+    return expandPlaceholders(text, factsFor(file, localNow));
 }
 
 std::string makeTempName(int64_t localNow) {
@@ -148,12 +147,12 @@ std::string makeTempName(int64_t localNow) {
     return name;
 }
 
-std::string expandFilenameMask(const ConversionJob& job, const ConversionSettings& settings) {
-    return expandFilenameMask(job, settings, localDateValueNow());
+std::string expandFilenameMask(const std::string& mask, const FileNaming& file) {
+    return expandFilenameMask(mask, file, localDateValueNow());
 }
 
-std::string expandWatermarkText(const ConversionJob& job, const ConversionSettings& settings) {
-    return expandWatermarkText(job, settings, localDateValueNow());
+std::string expandWatermarkText(const std::string& text, const FileNaming& file) {
+    return expandWatermarkText(text, file, localDateValueNow());
 }
 
 std::string makeTempName() { return makeTempName(localDateValueNow()); }

@@ -11,21 +11,31 @@
 #include <string_view>
 #include <vector>
 
-#include "core/conversion_settings.h"
-
 namespace pixalto {
 
-// The mask expanded for the job's current file (placeholders of the mask).
-std::string expandFilenameMask(const ConversionJob& job, const ConversionSettings& settings);
+// What the placeholders of one file are filled from.
+struct FileNaming {
+    std::string inputPath;
+    std::string outputExtension;
+    int32_t bitDepth = 0;  // %bpp%
+    int32_t width = 0;     // of the finished picture
+    int32_t height = 0;
+    int32_t frame = 0;
+    int32_t randomNumber = 1;  // %rnd%
+    int32_t fileCounter = 1;   // %n%
+};
+
+// The filename mask expanded for the file (the default mask when it is empty).
+std::string expandFilenameMask(const std::string& mask, const FileNaming& file);
 // The watermark text expanded the same way.
-std::string expandWatermarkText(const ConversionJob& job, const ConversionSettings& settings);
+std::string expandWatermarkText(const std::string& text, const FileNaming& file);
 // A plain-ASCII temporary file name without extension.
 std::string makeTempName();
 
 // The same with the moment of conversion given as a local date value (seconds
 // since 1970-01-01 00:00:00 local time); the forms above read the clock once.
-std::string expandFilenameMask(const ConversionJob& job, const ConversionSettings& settings, int64_t localNow);
-std::string expandWatermarkText(const ConversionJob& job, const ConversionSettings& settings, int64_t localNow);
+std::string expandFilenameMask(const std::string& mask, const FileNaming& file, int64_t localNow);
+std::string expandWatermarkText(const std::string& text, const FileNaming& file, int64_t localNow);
 std::string makeTempName(int64_t localNow);
 
 // The placeholders' texts ("%filename%" ...), lower case, in processing order.

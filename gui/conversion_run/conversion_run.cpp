@@ -8,15 +8,15 @@
 
 #include "config/language_table.h"
 #include "config/message_boxes.h"
-#include "core/run_state.h"
 #include "engine/drawing_layer.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
 #include "engine/pause_gate.h"
-#include "engine/run_preparation.h"
+#include "engine/run/run_plan.h"
 #include "gui/conversion_run/conversion_dialog.h"
 #include "gui/file_list/file_list_commands.h"
 #include "gui/file_list/file_list_context.h"
+#include "gui/file_list/file_list_model.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
 #include "platform/paths.h"
@@ -26,11 +26,6 @@ namespace pixalto {
 namespace {
 
 std::atomic<bool> workerEnded{true};  // no worker yet
-
-void conversionJobBody() {
-    runConversionWorker();
-    workerEnded = true;
-}
 
 std::string trimmedBlanks(std::string s) {
     const size_t first = s.find_first_not_of(' ');
@@ -44,9 +39,10 @@ void setStatus(FileListContext& ctx, const std::string& text) {
 
 // The first check that fails, as its message; "" when the run may start.
 // stopsRun: the status bar reads "Conversion stopped" after the message.
-std::string failedCheck(const ConversionJob& job, const ConversionSettings& settings, bool& stopsRun) {
+std::string failedCheck(const RunRequest& job, const ConversionSettings& settings, size_t inputCount,
+                        bool& stopsRun) {
     stopsRun = true;
-    if (inputFileList().size() == 0) return languageText("Msg", "Empty input files");
+    if (inputCount == 0) return languageText("Msg", "Empty input files");
     if (job.outputFolder.empty()) return languageText("Msg", "Empty output folder");
     if (fileSizeOf(job.outputFolder) != -2)
         return fillPlaceholders(languageText("Msg", "Invalid output folder"), job.outputFolder);
@@ -64,36 +60,13 @@ std::string failedCheck(const ConversionJob& job, const ConversionSettings& sett
     return {};
 }
 
-}  // namespace
-
-ConversionRunOutcome startConversion(FileListContext& ctx, const std::string& outputExtension) {
-    ConversionJob& job = conversionJob();
-    const ConversionSettings& settings = conversionSettings();
-    job.outputFolder = ctx.outputFolders ? trimmedBlanks(ctx.outputFolders->currentText().toStdString()) : "";
-    job.outputExtension = outputExtension;
-    setStatus(ctx, languageText("General", "Preparing"));
-
-    if (!job.outputFolder.empty()) job.outputFolder = withTrailingSeparator(job.outputFolder);
-    bool stopsRun = false;
-    const std::string failure = failedCheck(job, settings, stopsRun);
-    if (!failure.empty()) {
-        if (stopsRun) setStatus(ctx, languageText("Msg", "Conversion is not complete"));
-        if (ctx.boxes) ctx.boxes->showWarning(failure);
-        return {};
-    }
-
-    prepareConversionRun(job, settings);
-    if (pushRecentFolder(job.outputFolder)) refillOutputFolders(ctx);
-    setStatus(ctx, languageText("General", "Converting"));
-    const ConversionRunOutcome outcome = runConversionDialog(ctx);
-    if (settings.doWatermark == 1) releaseWatermarkFont();
-    return outcome;
-}
-
-ConversionRunOutcome runConversionDialog(FileListContext& ctx) {
+// Runs the worker under the progress window until the user closes it after
+// the run has ended.
+ConversionRunOutcome runConversionDialog(FileListContext& ctx, const RunPlan& plan) {
     ConversionRunOutcome outcome;
     outcome.started = true;
-    const int32_t total = static_cast<int32_t>(inputFileList().size());
+    const InputFileList& inputs = ctx.model->inputs();
+    const int32_t total = static_cast<int32_t>(inputs.size());
     // Modal over the main window: nothing else can be started while it is up.
     // (Disabling the main window would disable this child window too.)
     ConversionDialog dialog(ctx.window, total);
@@ -102,17 +75,13 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx) {
         dialog.move(main.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
     }
 
-    {
-        std::lock_guard<std::mutex> guard(progressLock());
-        WorkerProgress& p = workerProgress();
-        p.progressIndex = 0;
-        p.progressFile.clear();
-        p.lastFileMillis = 0;
-        p.resultCount = 0;
-        p.runFlag = 1;
-    }
+    JobControl control;
     workerEnded = false;
-    std::thread worker = startJob(conversionJobBody);
+    FileSequence& sequence = ctx.choices->sequence;
+    std::thread worker = startJob(control, [&plan, &inputs, &sequence](JobControl& own) {
+        runConversionWorker(own, plan, inputs, sequence);
+        workerEnded = true;
+    });
 
     bool ended = false;
     int32_t lastIndex = 0;
@@ -126,7 +95,7 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx) {
         closePauseGate();
         const bool yes = ctx.boxes && ctx.boxes->ask(Question::BreakConversion);
         openPauseGate();
-        if (yes) requestStop();
+        if (yes) control.requestStop();
         outcome.stopped = outcome.stopped || yes;
     });
 
@@ -137,11 +106,7 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx) {
         // Read before the snapshot: once the worker has ended, the snapshot
         // holds its final counts.
         const bool endedNow = workerEnded;
-        WorkerProgress snapshot;
-        {
-            std::lock_guard<std::mutex> guard(progressLock());
-            snapshot = workerProgress();
-        }
+        const WorkerProgress snapshot = control.snapshot();
         dialog.showProgress(snapshot);
         lastIndex = std::max(lastIndex, snapshot.progressIndex);
         if (!endedNow) return;
@@ -158,10 +123,38 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx) {
     });
     poll.start();
     dialog.exec();
-    if (!ended) requestStop();  // the window went without its OK
+    if (!ended) control.requestStop();  // the window went without its OK
     worker.join();
 
     if (ctx.window) ctx.window->activateWindow();
+    return outcome;
+}
+
+}  // namespace
+
+ConversionRunOutcome startConversion(FileListContext& ctx, const std::string& outputExtension) {
+    RunRequest& request = ctx.choices->request;
+    const ConversionSettings& settings = ctx.settings->conversion;
+    request.outputFolder = ctx.outputFolders ? trimmedBlanks(ctx.outputFolders->currentText().toStdString()) : "";
+    request.outputExtension = outputExtension;
+    setStatus(ctx, languageText("General", "Preparing"));
+
+    if (!request.outputFolder.empty()) request.outputFolder = withTrailingSeparator(request.outputFolder);
+    bool stopsRun = false;
+    const std::string failure = failedCheck(request, settings, ctx.model->inputs().size(), stopsRun);
+    if (!failure.empty()) {
+        if (stopsRun) setStatus(ctx, languageText("Msg", "Conversion is not complete"));
+        if (ctx.boxes) ctx.boxes->showWarning(failure);
+        return {};
+    }
+
+    const std::shared_ptr<const RunPlan> plan = prepareRun(settings, request);
+    GeneralSettings& general = ctx.settings->general;
+    if (pushRecentFolder(general.recentOutFolders, settings.outFoldersNumber, request.outputFolder))
+        refillOutputFolders(ctx);
+    setStatus(ctx, languageText("General", "Converting"));
+    const ConversionRunOutcome outcome = runConversionDialog(ctx, *plan);
+    if (settings.doWatermark == 1) releaseWatermarkFont();
     return outcome;
 }
 

@@ -18,13 +18,9 @@ struct ConversionRunOutcome {
 };
 
 // Takes the output folder from the window's output folder list and the output
-// format from outputExtension, checks them, prepares the run and converts
-// every listed file under the progress window.
+// format from outputExtension, checks them, prepares the run's plan from the
+// window's settings and converts every listed file under the progress window.
 ConversionRunOutcome startConversion(FileListContext& ctx, const std::string& outputExtension);
-
-// Runs the worker under the progress window until the user closes it after
-// the run has ended. The job must already be prepared.
-ConversionRunOutcome runConversionDialog(FileListContext& ctx);
 
 // True from the start of a run's worker until it ends.
 bool conversionWorkerRunning();

@@ -1,5 +1,6 @@
-// Getting files into the list: the file-added hook, the add-files and
-// add-folder dialogs, the folder scan under its progress window, and drops.
+// Getting files into the list: the output folder rule for new rows, the
+// add-files and add-folder dialogs, the folder scan under its progress
+// window, and drops.
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -7,11 +8,8 @@
 #include <QUrl>
 #include <dirent.h>
 
-#include <mutex>
-
 #include "config/language_table.h"
 #include "config/message_boxes.h"
-#include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
 #include "gui/file_list/file_choosers.h"
@@ -33,22 +31,18 @@ QMetaObject::Connection& outputFolderRuleConnection() {
 
 bool isFolder(const std::string& path) { return fileSizeOf(path) == -2; }
 
-void resetResultCount() {
-    std::lock_guard<std::mutex> guard(progressLock());
-    workerProgress().resultCount = 0;
-}
-
 // The first file added while the output folder list shows no text makes the
 // scanned folder (or the file's own folder) the output folder.
 void pickOutputFolder(FileListContext& ctx, int firstRow, int count) {
-    ConversionJob& job = conversionJob();
+    RunRequest& request = ctx.choices->request;
     for (int row = firstRow; row < firstRow + count; ++row) {
         if (!ctx.outputFolders || !ctx.outputFolders->currentText().isEmpty()) return;
-        const std::string folder = job.inputRoot.empty() ? folderPart(ctx.model->pathAt(row)) : job.inputRoot;
-        pushRecentFolder(folder);
-        job.outputFolder = folder;
+        const std::string folder =
+            request.inputRoot.empty() ? folderPart(ctx.model->pathAt(row)) : request.inputRoot;
+        pushRecentFolder(ctx.settings->general.recentOutFolders, ctx.settings->conversion.outFoldersNumber, folder);
+        request.outputFolder = folder;
         refillOutputFolders(ctx);
-        if (!job.inputRoot.empty()) return;  // every later row would name the same folder
+        if (!request.inputRoot.empty()) return;  // every later row would name the same folder
     }
 }
 
@@ -82,61 +76,59 @@ int countFolderEntries(const std::string& folder) {
 
 }  // namespace
 
-void installFileAddedHook(FileListContext& ctx) {
-    FileListModel* model = ctx.model;
-    setFileAddedHook([model](const std::string& path) { model->enqueue(path); });
+void installOutputFolderRule(FileListContext& ctx) {
     QObject::disconnect(outputFolderRuleConnection());
-    outputFolderRuleConnection() = QObject::connect(
-        model, &FileListModel::pathsAppended, model, [&ctx](int first, int count) { pickOutputFolder(ctx, first, count); });
+    const auto pick = [&ctx](int first, int count) { pickOutputFolder(ctx, first, count); };
+    outputFolderRuleConnection() = QObject::connect(ctx.model, &FileListModel::pathsAppended, ctx.model, pick);
 }
 
-void removeFileAddedHook() {
-    setFileAddedHook(nullptr);
-    QObject::disconnect(outputFolderRuleConnection());
-}
+void removeOutputFolderRule() { QObject::disconnect(outputFolderRuleConnection()); }
 
 void flushAddedFiles(FileListContext& ctx) { ctx.model->flushPending(); }
 
 bool selectInputFiles(FileListContext& ctx) {
-    ConversionJob& job = conversionJob();
+    RunRequest& request = ctx.choices->request;
     const std::vector<std::string> files =
-        ctx.choosers->openFiles(languageText("Dialog", "Select Input Files"), job.inputPath, inputFileFilters());
+        ctx.choosers->openFiles(languageText("Dialog", "Select Input Files"), request.inputPath, inputFileFilters());
     bool added = false;
     RepaintPacer pacer;
+    InputIntake intake = ctx.model->intake(request.inputRoot);
     for (const std::string& file : files) {
-        added = addInputFile(file) || added;
+        added = addInputFile(intake, file) || added;
         pacer.tick();
     }
-    job.inputPath.clear();
+    request.inputPath.clear();
     flushAddedFiles(ctx);
     if (ctx.postResize) ctx.postResize();
     return added;
 }
 
 bool selectInputFolder(FileListContext& ctx) {
-    ConversionJob& job = conversionJob();
-    std::string start = job.inputRoot;
-    if (start.empty() && !job.inputPath.empty()) start = folderPart(job.inputPath);
+    RunRequest& request = ctx.choices->request;
+    std::string start = request.inputRoot;
+    if (start.empty() && !request.inputPath.empty()) start = folderPart(request.inputPath);
     const std::string folder = ctx.choosers->chooseFolder(languageText("Dialog", "Select Input Folder"), start);
     if (folder.empty() || !isFolder(folder)) return false;
-    resetResultCount();
-    job.inputRoot = withTrailingSeparator(folder);
-    scanWithProgress(ctx);
+    request.inputRoot = withTrailingSeparator(folder);
+    JobControl control;
+    scanWithProgress(ctx, control);
     return true;
 }
 
-void scanWithProgress(FileListContext& ctx) {
+void scanWithProgress(FileListContext& ctx, JobControl& control) {
+    const std::string& root = ctx.choices->request.inputRoot;
     JobProgressWindow window(ctx.window, languageText("Dialog", "Import Progress"), 1);
     window.setObjectName(QStringLiteral("scanProgress"));
-    window.setMaximum(countFolderEntries(withTrailingSeparator(conversionJob().inputRoot)));
+    window.setMaximum(countFolderEntries(withTrailingSeparator(root)));
+    InputIntake intake = ctx.model->intake(root);
     JobRun run;
-    run.body = &scanInputFolder;
+    run.body = [&intake](JobControl& own) { scanInputFolder(own, intake); };
     run.stopQuestion = Question::BreakImport;
     run.onPoll = [&ctx] { flushAddedFiles(ctx); };
     run.onEnded = [&ctx](const JobOutcome& outcome) {
         if (ctx.setStatusText) ctx.setStatusText(statusTextFor(outcome, "Import is not complete", "Import complete"));
     };
-    runJobDialog(window, *ctx.boxes, run);
+    runJobDialog(window, *ctx.boxes, run, control);
 }
 
 std::vector<std::string> droppedPaths(const QMimeData& data) {
@@ -161,16 +153,19 @@ void handleDroppedPaths(FileListContext& ctx, const std::vector<std::string>& pa
     static bool handling = false;
     if (handling || paths.empty()) return;
     handling = true;
-    resetResultCount();
+    // One count for the whole drop.
+    JobControl control;
+    RunRequest& request = ctx.choices->request;
     RepaintPacer pacer;
     for (const std::string& path : paths) {
         if (isFolder(path)) {
-            conversionJob().inputRoot = withTrailingSeparator(path);
-            scanWithProgress(ctx);
+            request.inputRoot = withTrailingSeparator(path);
+            scanWithProgress(ctx, control);
         } else {
             // (A folder is not offered: the add-file rule would take a
             // folder whose name ends in an accepted extension for a file.)
-            addInputFile(path);
+            InputIntake intake = ctx.model->intake(request.inputRoot);
+            addInputFile(intake, path);
         }
         pacer.tick();
     }

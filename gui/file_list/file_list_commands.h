@@ -10,13 +10,14 @@ class QMimeData;
 
 namespace pixalto {
 
-// Routes the engine's file-added hook into the context's rows: every newly
-// accepted path (from any thread) becomes a row, and the first one added
-// while the output folder list shows no text picks the output folder.
-// Call once after the context is filled; the context must stay where it is
-// until removeFileAddedHook undoes this.
-void installFileAddedHook(FileListContext& ctx);
-void removeFileAddedHook();
+class JobControl;
+
+// The output folder rule of new rows: the first row added while the output
+// folder list shows no text picks the output folder. Call once after the
+// context is filled; the context must stay where it is until
+// removeOutputFolderRule undoes this.
+void installOutputFolderRule(FileListContext& ctx);
+void removeOutputFolderRule();
 
 // Main thread: appends the queued rows now (the end of every job and drop).
 void flushAddedFiles(FileListContext& ctx);
@@ -26,9 +27,9 @@ bool selectInputFiles(FileListContext& ctx);
 // Add-folder dialog. True when a folder was chosen and scanned.
 bool selectInputFolder(FileListContext& ctx);
 
-// Scans the ConversionJob's inputRoot under the progress window and sets the
-// status text. The caller sets resultCount to 0 first.
-void scanWithProgress(FileListContext& ctx);
+// Scans the chosen inputRoot under the progress window and sets the status
+// text with the control's result count (the scans of one drop add up).
+void scanWithProgress(FileListContext& ctx, JobControl& control);
 
 // The paths of a drop in their order; empty unless the data holds local files.
 std::vector<std::string> droppedPaths(const QMimeData& data);

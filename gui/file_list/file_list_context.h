@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "core/general_settings.h"
+#include "engine/run/run_plan.h"
+#include "engine/run/run_request.h"
+
 class QComboBox;
 class QWidget;
 
@@ -15,12 +19,22 @@ class FileListModel;
 class FileListView;
 class MessageBoxes;
 
+// What the desktop's commands remember between them until New: the list or
+// picture file and the input folder chosen last, the output folder, and the
+// values that the next run's first file sees.
+struct DesktopChoices {
+    RunRequest request;
+    FileSequence sequence;
+};
+
 struct FileListContext {
-    QWidget* window = nullptr;          // the main window: parent of dialogs, blocked while a job runs
-    FileListModel* model = nullptr;     // the rows
-    FileListView* view = nullptr;       // the list showing them
-    QComboBox* outputFolders = nullptr; // the output folder list (not editable)
-    QIcon folderIcon;                   // the FavFolder small icon of its entries
+    QWidget* window = nullptr;           // the main window: parent of dialogs, blocked while a job runs
+    DesktopSettings* settings = nullptr; // the window's settings
+    DesktopChoices* choices = nullptr;   // the window's choices
+    FileListModel* model = nullptr;      // the rows and their files
+    FileListView* view = nullptr;        // the list showing them
+    QComboBox* outputFolders = nullptr;  // the output folder list (not editable)
+    QIcon folderIcon;                    // the FavFolder small icon of its entries
     MessageBoxes* boxes = nullptr;
     FileChoosers* choosers = nullptr;
     std::function<void(const std::string&)> setStatusText;

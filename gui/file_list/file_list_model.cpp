@@ -23,6 +23,10 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
     return QString::fromStdString(languageText("General", "Filename"));
 }
 
+InputIntake FileListModel::intake(const std::string& inputRoot) {
+    return {inputs_, inputRoot, [this](const std::string& path) { enqueue(path); }};
+}
+
 void FileListModel::enqueue(std::string path) {
     bool post = false;
     {
@@ -56,6 +60,7 @@ void FileListModel::flushPending() {
 
 void FileListModel::removeRowList(const std::vector<int>& sortedRows) {
     if (sortedRows.empty()) return;
+    for (const int row : sortedRows) inputs_.remove(pathAt(row));
     // Few runs of rows: remove run by run from the end, so the view keeps its
     // state. Many scattered rows: one reset is far cheaper than thousands of
     // removals, each of which shifts the rows after it.
@@ -89,6 +94,7 @@ void FileListModel::removeRowList(const std::vector<int>& sortedRows) {
 }
 
 void FileListModel::clear() {
+    inputs_.clear();
     {
         std::lock_guard<std::mutex> guard(pendingLock_);
         pending_.clear();

@@ -3,13 +3,18 @@
 // paths were added. A plain vector behind a one-column model, so the view asks
 // only for the rows it shows and a list of 100,000 rows scrolls at once.
 //
-// Rows are appended in batches: any thread may enqueue a path (the folder
-// scan does so from its own thread); the rows appear when the main thread
-// flushes the queue, which one queued call per batch arranges.
+// The model owns the files queued for conversion (its InputFileList): a job
+// that adds files adds them there through the model's intake, which also
+// queues each added path as a row. Rows are appended in batches: any thread
+// may enqueue a path (the folder scan does so from its own thread); the rows
+// appear when the main thread flushes the queue, which one queued call per
+// batch arranges.
 #include <QAbstractListModel>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "engine/input_file_list.h"
 
 namespace pixalto {
 
@@ -27,14 +32,22 @@ public:
     const std::vector<std::string>& paths() const { return paths_; }
     const std::string& pathAt(int row) const { return paths_.at(static_cast<size_t>(row)); }
 
+    // The files queued for conversion. Written only by the intake's job and
+    // the main thread's commands, never while a conversion reads it.
+    const InputFileList& inputs() const { return inputs_; }
+    // Where the add-file rule puts files for these rows: the list, and a row
+    // queued for each path added. inputRoot gives the files' subfolders.
+    InputIntake intake(const std::string& inputRoot);
+
     // Any thread: queues a path; the first path of a batch posts the flush.
     void enqueue(std::string path);
     // Main thread: appends every queued path as rows (one insertion).
     void flushPending();
 
-    // Main thread: removes the rows (sorted ascending, no repeats).
+    // Main thread: removes the rows (sorted ascending, no repeats) and their
+    // files from the list.
     void removeRowList(const std::vector<int>& sortedRows);
-    // Main thread: removes every row and drops queued paths.
+    // Main thread: removes every row and every file, and drops queued paths.
     void clear();
 
 signals:
@@ -42,6 +55,7 @@ signals:
     void pathsAppended(int firstRow, int count);
 
 private:
+    InputFileList inputs_;
     std::vector<std::string> paths_;
     std::mutex pendingLock_;
     std::vector<std::string> pending_;

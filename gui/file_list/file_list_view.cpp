@@ -46,7 +46,6 @@ void FileListView::noteEvent(const QEvent* event) {
         return;
     }
     reportedEvent_ = true;
-    emit firstEventReported();
 }
 
 bool FileListView::event(QEvent* event) {

@@ -16,8 +16,6 @@ public:
     bool hasReportedEvent() const { return reportedEvent_; }
 
 signals:
-    // The first time hasReportedEvent becomes true.
-    void firstEventReported();
     // A right click (or the menu key) while at least one row is selected.
     void popupMenuRequested(const QPoint& globalPos);
     // A double click anywhere in the list: open the add-input chooser.

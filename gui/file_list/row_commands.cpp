@@ -8,8 +8,6 @@
 
 #include "config/language_table.h"
 #include "core/general_settings.h"
-#include "core/run_state.h"
-#include "engine/input_file_list.h"
 #include "gui/file_list/file_choosers.h"
 #include "gui/file_list/file_list_commands.h"
 #include "gui/file_list/file_list_model.h"
@@ -54,8 +52,6 @@ void removeSelectedRows(FileListContext& ctx) {
     if (ctx.model->rowCount() == 0) return;
     const std::vector<int> rows = selectedRows(*ctx.view);
     if (rows.empty()) return;
-    InputFileList& list = inputFileList();
-    for (const int row : rows) list.remove(ctx.model->pathAt(row));
     // Removing the first selected row again and again ends with the last
     // selected row at this position.
     int position = rows.back() - static_cast<int>(rows.size() - 1);
@@ -83,8 +79,9 @@ void selectAllRows(FileListContext& ctx) {
 void clearRows(FileListContext& ctx) { ctx.model->clear(); }
 
 void refillOutputFolders(FileListContext& ctx) {
-    const OutputFolderRefill refill = refillOutputFolders(
-        generalSettings().recentOutFolders, conversionSettings().outFoldersNumber, conversionJob().outputFolder);
+    const OutputFolderRefill refill =
+        refillOutputFolders(ctx.settings->general.recentOutFolders, ctx.settings->conversion.outFoldersNumber,
+                            ctx.choices->request.outputFolder);
     if (!refill.changed || !ctx.outputFolders) return;
     // Filling the list is not the user choosing an entry.
     const QSignalBlocker blocker(ctx.outputFolders);
@@ -95,18 +92,18 @@ void refillOutputFolders(FileListContext& ctx) {
 }
 
 void takeOutputFolderFromList(FileListContext& ctx) {
-    conversionJob().outputFolder = ctx.outputFolders->currentText().toStdString();
+    ctx.choices->request.outputFolder = ctx.outputFolders->currentText().toStdString();
 }
 
 void selectOutputFolder(FileListContext& ctx) {
-    ConversionJob& job = conversionJob();
-    std::string start = job.outputFolder;
+    RunRequest& request = ctx.choices->request;
+    std::string start = request.outputFolder;
     const std::string shown = ctx.outputFolders ? ctx.outputFolders->currentText().toStdString() : std::string();
     if (!shown.empty()) start = folderPart(shown);
     const std::string folder = ctx.choosers->chooseFolder(languageText("Dialog", "Select Output Folder"), start);
     if (!folder.empty() && fileSizeOf(folder) == -2) {
-        pushRecentFolder(folder);
-        job.outputFolder = folder;
+        pushRecentFolder(ctx.settings->general.recentOutFolders, ctx.settings->conversion.outFoldersNumber, folder);
+        request.outputFolder = folder;
         refillOutputFolders(ctx);
     }
     if (ctx.postResize) ctx.postResize();

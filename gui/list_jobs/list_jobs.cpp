@@ -3,11 +3,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "config/language_table.h"
 #include "config/message_boxes.h"
-#include "core/run_state.h"
 #include "engine/jobs.h"
 #include "gui/file_list/file_choosers.h"
 #include "gui/file_list/file_list_commands.h"
@@ -35,13 +33,10 @@ int importBarMaximum(const std::string& path) {
     return static_cast<int>(std::min<int64_t>(lines, INT_MAX));
 }
 
-void resetResultCount() {
-    std::lock_guard<std::mutex> guard(progressLock());
-    workerProgress().resultCount = 0;
-}
-
 // The proposed "list.txt" in the folder of the last list used.
-std::string proposedListFile() { return folderPart(conversionJob().inputPath) + "list.txt"; }
+std::string proposedListFile(const FileListContext& ctx) {
+    return folderPart(ctx.choices->request.inputPath) + "list.txt";
+}
 
 struct ListJob {
     const char* titleKey;
@@ -62,18 +57,21 @@ JobOutcome runListJobDialog(FileListContext& ctx, const ListJob& job) {
     run.onEnded = [&ctx, &job](const JobOutcome& outcome) {
         if (ctx.setStatusText) ctx.setStatusText(statusTextFor(outcome, job.stoppedKey, job.completeKey));
     };
-    return runJobDialog(window, *ctx.boxes, run);
+    JobControl control;
+    return runJobDialog(window, *ctx.boxes, run, control);
 }
 
 }  // namespace
 
 bool importList(FileListContext& ctx) {
     const std::string path =
-        ctx.choosers->openFile(languageText("Dialog", "Import Input Files"), proposedListFile(), listFileFilters());
+        ctx.choosers->openFile(languageText("Dialog", "Import Input Files"), proposedListFile(ctx), listFileFilters());
     if (path.empty() || fileSizeOf(path) < 1) return false;
-    resetResultCount();
-    conversionJob().inputPath = path;
-    runListJobDialog(ctx, {"Import Progress", importBarMaximum(path), &importListFile, Question::BreakImport,
+    RunRequest& request = ctx.choices->request;
+    request.inputPath = path;
+    InputIntake intake = ctx.model->intake(request.inputRoot);
+    const JobBody body = [&intake, &path](JobControl& control) { importListFile(control, intake, path); };
+    runListJobDialog(ctx, {"Import Progress", importBarMaximum(path), body, Question::BreakImport,
                            "Import is not complete", "Import complete"});
     return true;
 }
@@ -85,16 +83,15 @@ bool exportList(FileListContext& ctx) {
         return false;
     }
     const std::string chosen =
-        ctx.choosers->saveFile(languageText("Dialog", "Export Input Files"), proposedListFile(), listFileFilters());
+        ctx.choosers->saveFile(languageText("Dialog", "Export Input Files"), proposedListFile(ctx), listFileFilters());
     if (chosen.empty()) return false;
     const std::string path = exportFileName(chosen);
     if (exportNeedsOverwriteQuestion(path) && !ctx.boxes->ask(Question::OverwriteFile)) return false;
-    setRowsToExport(ctx.model->paths());
-    resetResultCount();
-    conversionJob().inputPath = path;
-    const JobOutcome outcome = runListJobDialog(ctx, {"Export Progress", rows, &exportListFile, Question::BreakExport,
-                                                      "Export is not complete", "Export complete"});
-    setRowsToExport({});
+    ctx.choices->request.inputPath = path;
+    const std::vector<std::string> paths = ctx.model->paths();
+    const JobBody body = [&paths, &path](JobControl& control) { writeListFile(control, paths, path); };
+    const JobOutcome outcome = runListJobDialog(
+        ctx, {"Export Progress", rows, body, Question::BreakExport, "Export is not complete", "Export complete"});
     // A file that could not be written is an error, not an export of nothing.
     if (!outcome.stopped && outcome.resultCount == 0) {
         ctx.boxes->showError(fillPlaceholders(languageText("Msg", "Unable to save file"), path));

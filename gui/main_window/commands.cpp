@@ -2,7 +2,6 @@
 // the popup menu and the shortcuts all end here.
 #include <QApplication>
 
-#include "core/run_state.h"
 #include "gui/conversion_run/conversion_run.h"
 #include "gui/file_list/file_list_commands.h"
 #include "gui/file_list/file_list_view.h"
@@ -35,7 +34,8 @@ void addInput(MainWindow& window) {
 // The preferences dialog on the main window's start page; OK and Defaults
 // hand the new settings to the window.
 void openPreferences(MainWindow& window) {
-    PreferencesContext context(conversionSettings(), generalSettings(), window.parts().boxes, settingsFilePath());
+    PreferencesContext context(window.settings().conversion, window.settings().general, window.parts().boxes,
+                               settingsFilePath());
     context.preferencesStartPage = window.preferencesStartPage;
     context.themes = themePacks();
     const auto icon = window.parts().pictures.tables().small.find("New");
@@ -85,7 +85,7 @@ const CommandBehaviour kBehaviours[] = {
          w.preferencesStartPage = 3;
          openPreferences(w);
      }},
-    {CmdConvert, [](MainWindow& w) { startConversion(w.fileListContext(), conversionSettings().outputFormat); }},
+    {CmdConvert, [](MainWindow& w) { startConversion(w.fileListContext(), w.settings().conversion.outputFormat); }},
     {CmdCustomConverter, searchConverter},
     {CmdPreferences,
      [](MainWindow& w) {

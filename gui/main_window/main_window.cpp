@@ -17,8 +17,6 @@
 #include "cli/command_line.h"
 #include "config/language_table.h"
 #include "core/format_catalogue.h"
-#include "core/run_state.h"
-#include "engine/input_file_list.h"
 #include "gui/file_list/file_list_commands.h"
 #include "gui/file_list/file_list_model.h"
 #include "gui/file_list/file_list_view.h"
@@ -35,12 +33,13 @@ QRect qrect(const Box& b) { return {b.x, b.y, b.width, b.height}; }
 
 }  // namespace
 
-MainWindow::MainWindow(const DesktopParts& parts, const std::vector<Box>& screens) : parts_(parts) {
+MainWindow::MainWindow(const DesktopParts& parts, DesktopSettings settings, const std::vector<Box>& screens)
+    : parts_(parts), settings_(std::move(settings)) {
     setWindowTitle(QString::fromStdString(productTitle()));
     setMinimumSize(kMinimumWindowWidth, kMinimumWindowHeight);
     setAcceptDrops(true);
 
-    const Box box = usableWindowBox(savedWindowBox(generalSettings()), screens);
+    const Box box = usableWindowBox(savedWindowBox(settings_.general), screens);
     resize(box.width, box.height);
     move(box.x, box.y);
 
@@ -54,12 +53,12 @@ MainWindow::MainWindow(const DesktopParts& parts, const std::vector<Box>& screen
     applyPictures();
     connectFileList();
 
-    if (generalSettings().isMaximized) setWindowState(windowState() | Qt::WindowMaximized);
+    if (settings_.general.isMaximized) setWindowState(windowState() | Qt::WindowMaximized);
     fillOutputFormats();
     resetList();
 }
 
-MainWindow::~MainWindow() { removeFileAddedHook(); }
+MainWindow::~MainWindow() { removeOutputFolderRule(); }
 
 // The file list's commands work on the window's widgets through one context.
 void MainWindow::connectFileList() {
@@ -69,6 +68,8 @@ void MainWindow::connectFileList() {
     }
     FileListContext& ctx = fileListContext_;
     ctx.window = this;
+    ctx.settings = &settings_;
+    ctx.choices = &choices_;
     ctx.model = rows_;
     ctx.view = fileList_;
     ctx.outputFolders = outputFolderList_;
@@ -77,7 +78,7 @@ void MainWindow::connectFileList() {
     ctx.choosers = parts_.choosers;
     ctx.setStatusText = [this](const std::string& status) { setStatusText(status); };
     ctx.postResize = [this] { QTimer::singleShot(0, this, &MainWindow::applyLayout); };
-    installFileAddedHook(ctx);
+    installOutputFolderRule(ctx);
 
     connect(fileList_, &FileListView::popupMenuRequested, this, [this](const QPoint& at) { popup_->popup(at); });
     connect(fileList_, &FileListView::chooserRequested, this, [this] { runCommand(CmdAddInput); });
@@ -165,7 +166,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    recordWindowState(generalSettings());
+    recordWindowState(settings_.general);
     event->accept();
     emit closed();
 }
@@ -189,7 +190,7 @@ void MainWindow::fillOutputFormats() {
         for (size_t i = 0; i < formats.size(); ++i) {
             const std::string extension = formats[i].extension ? formats[i].extension : "";
             if (extension.empty()) continue;
-            if (extension == conversionSettings().outputFormat) selected = outputFormatList_->count();
+            if (extension == settings_.conversion.outputFormat) selected = outputFormatList_->count();
             outputFormatList_->addItem(commandIcon("New"), QString::fromStdString(outputFormatLabel(extension)),
                                        static_cast<int>(i));
         }
@@ -203,7 +204,7 @@ void MainWindow::takeOutputFormat(int index) {
     const int position = outputFormatList_->itemData(index).toInt();
     const std::vector<OutputFormat>& formats = outputFormats();
     if (position >= 0 && position < static_cast<int>(formats.size()))
-        conversionSettings().outputFormat = formats[static_cast<size_t>(position)].extension;
+        settings_.conversion.outputFormat = formats[static_cast<size_t>(position)].extension;
 }
 
 void MainWindow::refillOutputFolderList() {
@@ -213,7 +214,8 @@ void MainWindow::refillOutputFolderList() {
 
 void MainWindow::resetList() {
     refillOutputFolderList();
-    resetConversionJob();
+    choices_ = DesktopChoices{};
+    choices_.sequence = startFileSequence();
     preferencesStartPage = 0;
     clearRows(fileListContext_);
     outputFolderList_->setCurrentIndex(-1);
@@ -223,17 +225,17 @@ void MainWindow::resetList() {
 
 void MainWindow::applyPreferences(int preferencesFormatIndex) {
     if (interfaceRefresh == 2) {
-        parts_.pictures.reload();
+        parts_.pictures.reload(settings_.general);
         buildToolBar();
     } else if (interfaceRefresh == 1) {
-        parts_.pictures.reload();
+        parts_.pictures.reload(settings_.general);
         applyPictures();  // menus, toolbars, Convert button and list entries
     }
     if (interfaceRefresh != 0) applyLayout();
     interfaceRefresh = 0;
     if (preferencesFormatIndex >= 0 && preferencesFormatIndex < outputFormatList_->count())
         outputFormatList_->setCurrentIndex(preferencesFormatIndex);
-    const int keep = conversionSettings().outFoldersNumber;
+    const int keep = settings_.conversion.outFoldersNumber;
     if (outputFolderList_->count() != keep) refillOutputFolderList();
 }
 

@@ -38,9 +38,10 @@ struct DesktopParts {
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the whole window, hidden, at the geometry of the settings made
-    // usable on the given screens (available areas, primary first).
-    MainWindow(const DesktopParts& parts, const std::vector<Box>& screens);
+    // Builds the whole window, hidden, with its settings, at the geometry of
+    // the settings made usable on the given screens (available areas,
+    // primary first).
+    MainWindow(const DesktopParts& parts, DesktopSettings settings, const std::vector<Box>& screens);
     ~MainWindow() override;
 
     // Adds files and folders as a drop of them would.
@@ -50,7 +51,7 @@ public:
     void runCommand(int number);
     QAction* action(int number) const;
 
-    // Command 0: the list emptied, the job reset, "Ready", the list focused.
+    // Command 0: the list emptied, the choices reset, "Ready", the list focused.
     void resetList();
     // After the preferences dialog's OK or Defaults: pictures and lists renewed
     // as interfaceRefresh says, the chosen format selected.
@@ -65,6 +66,13 @@ public:
 
     // The window's state and normal geometry as the shutdown keeps them.
     void recordWindowState(GeneralSettings& general) const;
+
+    // The window's current settings: the preferences change them, the
+    // desktop saves them when it ends.
+    DesktopSettings& settings() { return settings_; }
+    const DesktopSettings& settings() const { return settings_; }
+    // What the commands remember between them until New.
+    DesktopChoices& choices() { return choices_; }
 
     // The parts tests and the other windows work with.
     FileListView* fileList() const { return fileList_; }
@@ -107,6 +115,8 @@ private:
     QIcon commandIcon(const char* name) const;
 
     DesktopParts parts_;
+    DesktopSettings settings_;
+    DesktopChoices choices_;
     std::map<int, QAction*> actions_;
     QToolBar* toolBar_ = nullptr;
     QLabel* statusField_ = nullptr;

@@ -100,7 +100,7 @@ void MainWindow::buildToolBar() {
     toolBar_->setMovable(false);
     toolBar_->setFloatable(false);
     toolBar_->toggleViewAction()->setEnabled(false);
-    const int edge = parts_.pictures.toolbarIconSize(generalSettings().uiSize);
+    const int edge = parts_.pictures.toolbarIconSize(settings_.general.uiSize);
     toolBar_->setIconSize(QSize(edge, edge));
     addEntries(toolBar_, toolBarEntries(), *this);
     addToolBar(Qt::TopToolBarArea, toolBar_);

@@ -8,7 +8,7 @@ namespace pixalto {
 void finishStartUp(MainWindow& window, const std::vector<std::string>& paths, int64_t now) {
     window.applyLayout();
     window.addPaths(paths);
-    runScheduledUpdateCheckInWindow(generalSettings(), now, window.parts().boxes, window.parts().opener);
+    runScheduledUpdateCheckInWindow(window.settings().general, now, window.parts().boxes, window.parts().opener);
 }
 
 }  // namespace pixalto

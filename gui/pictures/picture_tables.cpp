@@ -136,8 +136,8 @@ std::string themeDisplayName(const std::string& baseName) {
     return cfgValue(index.cfgText, "Theme", "Name");
 }
 
-void loadTheme(bool windowPictures, bool smallIcons, bool toolbarIcons) {
-    std::string& uiTheme = generalSettings().uiTheme;
+void loadTheme(GeneralSettings& general, bool windowPictures, bool smallIcons, bool toolbarIcons) {
+    std::string& uiTheme = general.uiTheme;
     if (fileSizeOf(themePackPath(uiTheme)) < 0 && !themePacks().empty()) uiTheme = themePacks().back().first;
     const std::string path = themePackPath(uiTheme);
 
@@ -150,7 +150,7 @@ void loadTheme(bool windowPictures, bool smallIcons, bool toolbarIcons) {
     if (smallIcons) requests.push_back({&tables.small, slotNames(kIconNames), "Icons", "16"});
     if (toolbarIcons) {
         requests.push_back({&tables.toolbar, slotNames(kIconNames), "Icons",
-                            std::to_string(toolbarIconSize(generalSettings().uiSize))});
+                            std::to_string(toolbarIconSize(general.uiSize))});
     }
 
     // Which slots each entry fills, so that the pack is unpacked in one pass.

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/general_settings.h"
+
 namespace pixalto {
 
 struct PictureTables {
@@ -49,9 +51,10 @@ std::string themeDisplayName(const std::string& baseName);
 // The value of key in section of a theme.cfg text, or "".
 std::string cfgValue(const std::string& text, const std::string& section, const std::string& key);
 
-// Loads the pack named by generalSettings().uiTheme over the chosen tables;
-// may change uiTheme to the pack found last when the named one is missing.
-void loadTheme(bool windowPictures, bool smallIcons, bool toolbarIcons);
+// Loads the pack named by general.uiTheme over the chosen tables (toolbar
+// icons of general.uiSize); may change uiTheme to the pack found last when
+// the named one is missing.
+void loadTheme(GeneralSettings& general, bool windowPictures, bool smallIcons, bool toolbarIcons);
 
 // 16, 24, 32, 48 or 64 pixels for the toolbar icon size code.
 int toolbarIconSize(int uiSize);

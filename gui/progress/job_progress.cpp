@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <thread>
 
 #include "config/language_table.h"
@@ -55,22 +54,6 @@ void JobProgressWindow::reject() {
 
 namespace {
 
-// startJob takes a plain function; this one runs the job's body and notes its
-// end, so the window can tell a running job from an ended one. One job runs
-// at a time.
-std::atomic<JobBody> trackedJobBody{nullptr};
-std::atomic<bool> trackedJobEnded{false};
-
-void runTrackedJob() {
-    trackedJobBody.load()();
-    trackedJobEnded.store(true, std::memory_order_release);
-}
-
-WorkerProgress progressSnapshot() {
-    std::lock_guard<std::mutex> guard(progressLock());
-    return workerProgress();
-}
-
 // Runs the event loop for up to the given time, or until quit() earlier.
 void waitForEvents(QEventLoop& loop, QTimer& timer, int millis) {
     timer.start(millis);
@@ -80,7 +63,7 @@ void waitForEvents(QEventLoop& loop, QTimer& timer, int millis) {
 
 }  // namespace
 
-JobOutcome runJobDialog(JobProgressWindow& window, MessageBoxes& boxes, const JobRun& run) {
+JobOutcome runJobDialog(JobProgressWindow& window, MessageBoxes& boxes, const JobRun& run, JobControl& control) {
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -95,9 +78,13 @@ JobOutcome runJobDialog(JobProgressWindow& window, MessageBoxes& boxes, const Jo
     window.show();
     window.activateWindow();
 
-    trackedJobBody.store(run.body);
-    trackedJobEnded.store(false);
-    std::thread job = startJob(&runTrackedJob);
+    // The job notes its end, so the window can tell a running job from an
+    // ended one.
+    std::atomic<bool> jobEnded{false};
+    std::thread job = startJob(control, [&run, &jobEnded](JobControl& own) {
+        run.body(own);
+        jobEnded.store(true, std::memory_order_release);
+    });
 
     JobOutcome outcome;
     for (;;) {
@@ -107,18 +94,18 @@ JobOutcome runJobDialog(JobProgressWindow& window, MessageBoxes& boxes, const Jo
             // The job waits at the gate while the question is open.
             closePauseGate();
             const bool yes = boxes.ask(run.stopQuestion);
-            if (yes) requestStop();
+            if (yes) control.requestStop();
             openPauseGate();
             outcome.stopped = yes;
             continue;
         }
         if (run.onPoll) run.onPoll();
-        if (trackedJobEnded.load(std::memory_order_acquire)) break;
-        window.showProgress(progressSnapshot());
+        if (jobEnded.load(std::memory_order_acquire)) break;
+        window.showProgress(control.snapshot());
     }
     job.join();
     if (run.onPoll) run.onPoll();
-    outcome.resultCount = progressSnapshot().resultCount;
+    outcome.resultCount = control.snapshot().resultCount;
     if (!outcome.stopped) window.advanceTo(window.maximum());
     if (run.onEnded) run.onEnded(outcome);
 

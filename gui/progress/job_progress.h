@@ -1,6 +1,6 @@
 #pragma once
 // A background job run under a modal progress window: the window polls the
-// job's WorkerProgress every 15 ms, asks the stop question when the user
+// job's progress every 15 ms, asks the stop question when the user
 // closes it (with the job held at the pause gate meanwhile), stays up 700 ms
 // after the job has ended, then hands the focus back to the main window.
 #include <QDialog>
@@ -46,11 +46,11 @@ private:
 
 struct JobOutcome {
     bool stopped = false;     // the last answer to the stop question was Yes
-    int32_t resultCount = 0;  // WorkerProgress.resultCount after the job
+    int32_t resultCount = 0;  // the control's resultCount after the job
 };
 
 struct JobRun {
-    JobBody body = nullptr;
+    JobBody body;
     Question stopQuestion = Question::BreakImport;
     // Called on every poll and once after the job has ended (e.g. to flush rows).
     std::function<void()> onPoll;
@@ -59,10 +59,12 @@ struct JobRun {
     std::function<void(const JobOutcome&)> onEnded;
 };
 
-// Shows the window (modal over its parent), starts the job, polls it, asks on
-// close requests, and returns when the job has ended and the 700 ms hold is
-// over. A stopped job leaves the bar where it was; otherwise it ends full.
-JobOutcome runJobDialog(JobProgressWindow& window, MessageBoxes& boxes, const JobRun& run);
+// Shows the window (modal over its parent), starts the job with the control,
+// polls it, asks on close requests, and returns when the job has ended and
+// the 700 ms hold is over. A stopped job leaves the bar where it was;
+// otherwise it ends full. The result count of the control goes on from where
+// it was.
+JobOutcome runJobDialog(JobProgressWindow& window, MessageBoxes& boxes, const JobRun& run, JobControl& control);
 
 // The status text after a job: the stopped text (group Msg) when it was
 // stopped, else the complete text filled with the result count.

@@ -51,12 +51,13 @@ void fillScreenshotWindow(MainWindow& window, const std::vector<std::string>& ro
     focusAndSettle(window.convertButton());
 }
 
-int runScreenshotMode(const std::string& folder, const DesktopParts& parts, const std::vector<Box>& screens) {
+int runScreenshotMode(const std::string& folder, const DesktopParts& parts, DesktopSettings settings,
+                      const std::vector<Box>& screens) {
     const std::optional<std::string> target = screenshotFolder(folder);
     if (!target) return 0;
     const std::vector<std::string> rows = screenshotSamplePaths();
 
-    MainWindow window(parts, screens);
+    MainWindow window(parts, std::move(settings), screens);
     window.resize(kScreenshotWindowWidth, kScreenshotWindowHeight);
     window.move(kScreenshotWindowX, kScreenshotWindowY);
     window.show();

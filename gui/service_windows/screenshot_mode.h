@@ -9,10 +9,11 @@
 
 namespace pixalto {
 
-// Builds and shows the window, fills it, waits, captures and saves. Does
-// nothing when the folder (the program folder when empty) does not exist.
-// The exit code, always 0.
-int runScreenshotMode(const std::string& folder, const DesktopParts& parts, const std::vector<Box>& screens);
+// Builds and shows the window with the settings, fills it, waits, captures
+// and saves. Does nothing when the folder (the program folder when empty)
+// does not exist. The exit code, always 0.
+int runScreenshotMode(const std::string& folder, const DesktopParts& parts, DesktopSettings settings,
+                      const std::vector<Box>& screens);
 
 // Fills a shown window as the pictures show it: the sample rows with the
 // sixth one in view, the output folder entry, and the focus passed from the

@@ -27,7 +27,7 @@ using Lines = std::vector<std::string>;
 class BatchValidation : public ::testing::Test {
 protected:
     void SetUp() override {
-        job = ConversionJob{};
+        job = RunRequest{};
         applyDefaults(settings, true);
         job.programFolder = programDir.str() + "/";
         fs::create_directory(programDir / "pics");
@@ -58,7 +58,7 @@ protected:
     TempDir programDir;
     TempDir dataDir;
     ConversionSettings settings;
-    ConversionJob job;
+    RunRequest job;
 };
 
 TEST_F(BatchValidation, InputFileMustBeANonEmptyFile) {
@@ -165,10 +165,8 @@ TEST_F(BatchValidation, ConversionTypeIsMatchedExactlyAndDefaultsToTheFirstForma
     EXPECT_EQ(errorOf(), "");
     SetUp();
     job.outputExtension.clear();
-    job.runInputFormat.clear();
     EXPECT_EQ(errorOf(), "");
     EXPECT_EQ(job.outputExtension, "bmp");
-    EXPECT_EQ(job.runInputFormat, "pcx");
 }
 
 // Sets a format's bit depth as a user does: with its "--<ext>-bpp" option.
@@ -308,7 +306,7 @@ TEST_F(BatchValidation, OnlyTheFirstProblemIsReported) {
 }
 
 TEST_F(BatchValidation, DebugListingWithDefaultsForBmp) {
-    job.runMode = "DEBUG";
+    job.debug = true;
     const std::string input = job.inputRoot;
     bool ok = false;
     const Lines lines = validate(&ok);
@@ -333,7 +331,7 @@ TEST_F(BatchValidation, DebugListingWithDefaultsForBmp) {
 }
 
 TEST_F(BatchValidation, DebugListingWithEveryGroupOn) {
-    job.runMode = "DEBUG";
+    job.debug = true;
     job.outputExtension = "tiff";
     job.outputFolder.clear();
     settings.tiffBpp = 24;
@@ -443,7 +441,7 @@ TEST_F(BatchValidation, DebugListingWithEveryGroupOn) {
 }
 
 TEST_F(BatchValidation, DebugListingOfATextWatermark) {
-    job.runMode = "DEBUG";
+    job.debug = true;
     settings.doWatermark = 1;
     settings.wmText = "Hello %filename%";
     settings.wmFont = "DejaVu Sans";
@@ -516,11 +514,11 @@ TEST_F(BatchValidation, DebugLinesOfEachFormat) {
         {"xpm", {"XPM BPP: 0"}},
     };
     for (const auto& [ext, formatLines] : cases) {
-        job = ConversionJob{};
+        job = RunRequest{};
         job.programFolder = programDir.str() + "/";
         job.inputRoot = (dataDir / "in").string();
         job.outputExtension = ext;
-        job.runMode = "DEBUG";
+        job.debug = true;
         const Lines lines = validate();
         ASSERT_GE(lines.size(), 3 + formatLines.size()) << ext;
         EXPECT_EQ(lines[2], std::string("Conversion: ") + ext);
@@ -531,7 +529,7 @@ TEST_F(BatchValidation, DebugLinesOfEachFormat) {
 }
 
 TEST_F(BatchValidation, DebugListingStopsAtTheFirstError) {
-    job.runMode = "DEBUG";
+    job.debug = true;
     settings.doImageResize = 1;
     settings.imageWidth = 10;
     bool ok = true;
@@ -542,7 +540,7 @@ TEST_F(BatchValidation, DebugListingStopsAtTheFirstError) {
               (Lines{"Width: 10 pixels", "Height: 0 pixels", "Error: Invalid height value"}));
 
     SetUp();
-    job.runMode = "DEBUG";
+    job.debug = true;
     job.outputExtension = "png";
     settings.pngBpp = 2;
     const Lines pngLines = validate();

@@ -23,7 +23,7 @@ namespace {
 
 struct Scanned {
     ConversionSettings settings;
-    ConversionJob job;
+    RunRequest job;
     CommandLineScan scan;
 };
 
@@ -67,11 +67,11 @@ TEST(ScanTest, OptionErrorsAndWhatIsNotAnError) {
 }
 
 TEST(ScanTest, InputMarksAConsoleRunEvenWhenItsValueFails) {
-    EXPECT_EQ(scanOf({"-i"}).job.consoleRun, 1);
-    EXPECT_EQ(scanOf({"--input=-x"}).job.consoleRun, 1);
-    EXPECT_EQ(scanOf({"--jpg-quality=90"}).job.consoleRun, 0);
-    EXPECT_EQ(scanOf({"-i=a.pcx"}).job.consoleRun, 0);
-    EXPECT_EQ(scanOf({"-I", "a.pcx"}).job.consoleRun, 1);
+    EXPECT_EQ(scanOf({"-i"}).job.consoleRun, true);
+    EXPECT_EQ(scanOf({"--input=-x"}).job.consoleRun, true);
+    EXPECT_EQ(scanOf({"--jpg-quality=90"}).job.consoleRun, false);
+    EXPECT_EQ(scanOf({"-i=a.pcx"}).job.consoleRun, false);
+    EXPECT_EQ(scanOf({"-I", "a.pcx"}).job.consoleRun, true);
 }
 
 TEST(ScanTest, TheFirstErrorEndsTheScanAndKeepsEarlierValues) {
@@ -110,19 +110,19 @@ TEST(ScanTest, OptionsSetTheirFieldsAndSwitchTheirGroupsOn) {
          [](const Scanned& s) {
              EXPECT_TRUE(s.scan.quiet);
              EXPECT_TRUE(s.scan.pause);
-             EXPECT_EQ(s.job.runMode, "DEBUG");
+             EXPECT_TRUE(s.job.debug);
          }},
         {{"--QUIET=no", "--pause=0", "--debug=off"},
          [](const Scanned& s) {
              EXPECT_TRUE(s.scan.quiet);
              EXPECT_TRUE(s.scan.pause);
-             EXPECT_EQ(s.job.runMode, "DEBUG");
+             EXPECT_TRUE(s.job.debug);
          }},
         {{"-q=1", "-P=1", "-d=1"},  // a short switch must stand alone
          [](const Scanned& s) {
              EXPECT_FALSE(s.scan.quiet);
              EXPECT_FALSE(s.scan.pause);
-             EXPECT_EQ(s.job.runMode, "");
+             EXPECT_FALSE(s.job.debug);
          }},
         {{"--bmp-bpp=$18", "--gif-bpp=24bit", "--png-bpp=abc", "--JPG-QUALITY=90", "--Webp-Quality=%111"},
          [](const Scanned& s) {

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 TEST(DesktopHandOver, BareWordsThatNoOptionTookBecomeThePathsToAdd) {
     ConversionSettings settings;
-    ConversionJob job;
+    RunRequest job;
     const struct {
         Parameters params;
         std::vector<std::string> bare;

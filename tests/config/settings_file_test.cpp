@@ -10,8 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/process_settings.h"
-#include "core/run_state.h"
 #include "platform/dates.h"
 #include "tests/support/test_support.h"
 
@@ -379,19 +377,19 @@ TEST(SettingsLocation, FollowsXdgConfigHomeOrHomeAndMakesTheFolders) {
     }
 }
 
-TEST(SettingsLocation, TheProcessSettingsGoThroughThatFile) {
-    const test::SavedProcessSettings saved;
+TEST(SettingsLocation, TheDesktopSettingsGoThroughThatFile) {
     test::TempDir dir;
     ScopedEnv config("XDG_CONFIG_HOME", dir.str().c_str());
-    EXPECT_FALSE(loadSettings());
-    conversionSettings().jpgQuality = 42;
-    generalSettings().language = "fr";
-    ASSERT_TRUE(saveSettings());
-    conversionSettings().jpgQuality = 1;
-    generalSettings().language.clear();
-    ASSERT_TRUE(loadSettings());
-    EXPECT_EQ(conversionSettings().jpgQuality, 42);
-    EXPECT_EQ(generalSettings().language, "fr");
+    DesktopSettings settings;
+    EXPECT_FALSE(loadSettingsFrom(settingsFilePath(), settings.conversion, settings.general));
+    settings.conversion.jpgQuality = 42;
+    settings.general.language = "fr";
+    ASSERT_TRUE(saveSettingsTo(settingsFilePath(), settings.conversion, settings.general));
+    DesktopSettings loaded;
+    loaded.conversion.jpgQuality = 1;
+    ASSERT_TRUE(loadSettingsFrom(settingsFilePath(), loaded.conversion, loaded.general));
+    EXPECT_EQ(loaded.conversion.jpgQuality, 42);
+    EXPECT_EQ(loaded.general.language, "fr");
 }
 
 }  // namespace

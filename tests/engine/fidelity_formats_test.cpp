@@ -7,7 +7,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/run_state.h"
 #include "engine/save.h"
 #include "engine/transforms/transforms.h"
 #include "tests/engine/support/engine_fixture.h"
@@ -70,7 +69,7 @@ protected:
     std::string convertAt(const std::string& ext, int depth, const std::string& input) {
         chooseFormat(ext, depth);
         EXPECT_TRUE(convert(input)) << ext << " at " << depth;
-        const std::string output = conversionJob().outputPath;
+        const std::string output = outcome_.outputPath;
         return ext == "jxr" ? readableJpegXr(output) : output;
     }
 
@@ -190,8 +189,8 @@ TEST_F(FidelityFormats, TiffColourModelsHoldTheColoursAtEveryDepth) {
     for (const auto& model : models) {
         for (const int depth : {24, 32, 48}) {
             SCOPED_TRACE(std::string(model.colorspace) + " at " + std::to_string(depth) + " bits");
-            conversionSettings().tiffColorMode = model.mode;
-            conversionSettings().tiffCompression = depth == 32 ? 6 : 0;  // LZW, or none
+            settings_.tiffColorMode = model.mode;
+            settings_.tiffCompression = depth == 32 ? 6 : 0;  // LZW, or none
             const std::string path = convertAt("tiff", depth, input);
             EXPECT_EQ(commandOutput("identify -format '%[colorspace]' " + quoted(path)), model.colorspace);
             const std::string back = commandOutput("convert " + quoted(path) + " -colorspace sRGB -depth 8 rgb:-");

@@ -10,7 +10,6 @@
 #include <map>
 #include <sstream>
 
-#include "core/run_state.h"
 #include "tests/engine/support/engine_fixture.h"
 
 namespace pixalto::test {
@@ -124,8 +123,8 @@ TEST_P(FidelityGrid, EveryPictureIsWrittenAtItsSizeAndKeepsItsColours) {
     const auto readInputs = decodeAll(inputs);
 
     for (const bool framed : {false, true}) {
-        applyDefaults(conversionSettings(), true);
-        ConversionSettings& s = conversionSettings();
+        applyDefaults(settings_, true);
+        ConversionSettings& s = settings_;
         if (framed) {
             s.doFrame = 1;
             s.frameSolidLeft = s.frameSolidRight = s.frameSolidTop = s.frameSolidBottom = kFrameWidth;
@@ -134,14 +133,14 @@ TEST_P(FidelityGrid, EveryPictureIsWrittenAtItsSizeAndKeepsItsColours) {
         chooseFormat(ext);
         const std::string folder = outputFolder_ + (framed ? "framed/" : "plain/");
         std::filesystem::create_directories(folder);
-        conversionJob().outputFolder = folder;
+        request_.outputFolder = folder;
 
         std::vector<std::string> outputs;
         for (const Cell& c : cells) {
             chooseFormat(ext);
             const bool converted = convert(c.input);
             EXPECT_TRUE(converted) << c.name << (framed ? " framed" : "");
-            std::string output = conversionJob().outputPath;
+            std::string output = outcome_.outputPath;
             if (converted && ext == "jxr") output = decodeJpegXr(output);
             outputs.push_back(converted ? output : folder + c.name + ".missing");
         }

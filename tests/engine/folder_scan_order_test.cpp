@@ -5,7 +5,6 @@
 #include <functional>
 #include <vector>
 
-#include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
 #include "tests/engine/support/engine_fixture.h"
@@ -47,18 +46,20 @@ TEST_F(FolderScanOrder, WideAndDeepTreesKeepTheWalkOrder) {
     sortedWalk(inputFolder_, expected);
 
     for (const bool asJob : {true, false}) {
-        inputFileList().clear();
-        workerProgress().resultCount = 0;
-        conversionJob().inputRoot = inputFolder_;
+        inputs_.clear();
+        request_.inputRoot = inputFolder_;
         int32_t added = 0;
         if (asJob) {
-            runJobAndWait(scanInputFolder);
-            added = workerProgress().resultCount;
+            JobControl control;
+            InputIntake intake{inputs_, request_.inputRoot, {}};
+            runJobAndWait(control, [&intake](JobControl& own) { scanInputFolder(own, intake); });
+            added = control.snapshot().resultCount;
         } else {
-            added = scanFolderTree(inputFolder_);
+            InputIntake intake{inputs_, request_.inputRoot, {}};
+            added = scanFolderTree(intake, inputFolder_);
         }
         std::vector<std::string> queued;
-        for (const InputFileEntry* e : inputFileList().entries()) queued.push_back(e->path);
+        for (const InputFileEntry* e : inputs_.entries()) queued.push_back(e->path);
         EXPECT_EQ(queued, expected) << (asJob ? "folder job" : "tree scan");
         EXPECT_EQ(added, static_cast<int32_t>(expected.size()));
     }

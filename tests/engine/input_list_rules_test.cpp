@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <set>
 
-#include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
 #include "tests/engine/support/engine_fixture.h"
@@ -18,19 +17,22 @@ class InputList : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        conversionJob().inputRoot.clear();
-        workerProgress().resultCount = 0;
+        request_.inputRoot.clear();
     }
     std::string file(const std::string& relative) { return writeInput(relative, "not empty"); }
-    static std::vector<std::string> listedPaths() {
+    std::vector<std::string> listedPaths() const {
         std::vector<std::string> paths;
-        for (const InputFileEntry* e : inputFileList().entries()) paths.push_back(e->path);
+        for (const InputFileEntry* e : inputs_.entries()) paths.push_back(e->path);
         return paths;
     }
-    static int32_t importList(const std::string& listPath) {
-        conversionJob().inputPath = listPath;
-        runJobAndWait(importListFile);
-        return workerProgress().resultCount;
+    // Runs a job that adds to the list with the test's control (its count goes on).
+    int32_t runAdding(const std::function<void(JobControl&, InputIntake&)>& body) {
+        InputIntake intake{inputs_, request_.inputRoot, {}};
+        runJobAndWait(control_, [&](JobControl& own) { body(own, intake); });
+        return progress().resultCount;
+    }
+    int32_t importList(const std::string& listPath) {
+        return runAdding([&](JobControl& own, InputIntake& intake) { importListFile(own, intake, listPath); });
     }
 };
 
@@ -62,54 +64,44 @@ TEST_F(InputList, AddsEachAcceptedPathOnceInTheOrderGiven) {
     file("photo.jpg");
     file("b.pcx.bak");
 
-    EXPECT_TRUE(addInputFile(first));
-    EXPECT_TRUE(addInputFile(upper));
-    EXPECT_TRUE(addInputFile(lower));  // letter case makes another path
-    EXPECT_FALSE(addInputFile(upper));
-    EXPECT_FALSE(addInputFile(inputFolder_ + "empty.pcx"));
-    EXPECT_FALSE(addInputFile(inputFolder_ + "photo.jpg"));
-    EXPECT_FALSE(addInputFile(inputFolder_ + "b.pcx.bak"));
+    EXPECT_TRUE(queue(first));
+    EXPECT_TRUE(queue(upper));
+    EXPECT_TRUE(queue(lower));  // letter case makes another path
+    EXPECT_FALSE(queue(upper));
+    EXPECT_FALSE(queue(inputFolder_ + "empty.pcx"));
+    EXPECT_FALSE(queue(inputFolder_ + "photo.jpg"));
+    EXPECT_FALSE(queue(inputFolder_ + "b.pcx.bak"));
     EXPECT_EQ(listedPaths(), (std::vector<std::string>{first, upper, lower}));
 
     // Removed and added again: it goes to the end.
-    EXPECT_TRUE(inputFileList().remove(first));
-    EXPECT_TRUE(addInputFile(first));
+    EXPECT_TRUE(inputs_.remove(first));
+    EXPECT_TRUE(queue(first));
     EXPECT_EQ(listedPaths(), (std::vector<std::string>{upper, lower, first}));
-    EXPECT_EQ(inputFileList().size(), 3u);
+    EXPECT_EQ(inputs_.size(), 3u);
 }
 
-TEST_F(InputList, TheHookSeesAddedFilesOnTheDesktopOnly) {
+TEST_F(InputList, TheIntakeTellsOfEachNewlyAddedFileOnly) {
     std::vector<std::string> seen;
-    setFileAddedHook([&seen](const std::string& path) { seen.push_back(path); });
-    const std::string a = file("a.pcx"), b = file("b.pcx");
-    conversionJob().consoleRun = 1;
-    addInputFile(a);
-    conversionJob().consoleRun = 0;
-    addInputFile(b);
-    addInputFile(b);
-    setFileAddedHook(nullptr);
-    EXPECT_EQ(seen, std::vector<std::string>{b});
+    InputIntake shown{inputs_, {}, [&seen](const std::string& path) { seen.push_back(path); }};
+    InputIntake quiet{inputs_, {}, {}};
+    const std::string a = file("a.pcx"), b = file("b.pcx"), c = file("c.pcx");
+    EXPECT_TRUE(addInputFile(quiet, a));
+    EXPECT_TRUE(addInputFile(shown, b));
+    EXPECT_FALSE(addInputFile(shown, b));
+    EXPECT_FALSE(addInputFile(shown, a));
+    EXPECT_TRUE(addInputFile(shown, c));
+    EXPECT_EQ(seen, (std::vector<std::string>{b, c}));
+    EXPECT_EQ(listedPaths(), (std::vector<std::string>{a, b, c}));
 }
 
-TEST_F(InputList, ResetClearsTheRunAndEmptiesTheList) {
-    ConversionJob& job = conversionJob();
-    addInputFile(file("a.pcx"));
-    job.runMode = "DEBUG";
-    job.inputRoot = job.outputFolder = job.outputPath = job.outputExtension = "x";
-    job.formatId = job.targetBitDepth = job.saveFlags = 5;
-    job.autoBitDepth = job.consoleRun = 1;
-    job.fileCounter = 9;
-    resetConversionJob();
-    EXPECT_EQ(inputFileList().size(), 0u);
-    EXPECT_EQ(job.runMode, "DEBUG");
-    EXPECT_EQ(job.projectName, "untitled.pxq");
-    EXPECT_TRUE(job.inputRoot.empty() && job.outputFolder.empty() && job.outputPath.empty());
-    EXPECT_TRUE(job.outputExtension.empty());
-    EXPECT_EQ(job.formatId + job.targetBitDepth + job.saveFlags + job.autoBitDepth + job.consoleRun, 0);
-    EXPECT_EQ(job.fileCounter, 1);
-    EXPECT_GE(job.randomNumber, 1);
-    EXPECT_LE(job.randomNumber, 99999);
-    EXPECT_EQ(job.programFolder.back(), '/');
+TEST(FileSequence, AFreshOneStartsAtTheFirstFileWithARandomNumber) {
+    for (int i = 0; i < 20; ++i) {
+        const FileSequence sequence = startFileSequence();
+        EXPECT_EQ(sequence.fileCounter, 1);
+        EXPECT_GE(sequence.randomNumber, 1);
+        EXPECT_LE(sequence.randomNumber, 99999);
+        EXPECT_EQ(sequence.bitDepth, 0);
+    }
 }
 
 std::string encodeAs(const std::string& utf8, const std::string& encoding) {
@@ -153,14 +145,14 @@ TEST_F(InputList, ImportsListFilesInEveryEncodingWithAByteOrderMark) {
                              inputFolder_ + "tree\n" + plain + "\n";
     for (const char* encoding : {"utf8", "utf8bom", "utf16le", "utf16be", "utf32le", "utf32be"}) {
         SCOPED_TRACE(encoding);
-        inputFileList().clear();
-        workerProgress().resultCount = 0;
+        inputs_.clear();
+        control_.setResult(0);
         writeFile(dir_.path() / "list.txt", encodeAs(text, encoding));
         EXPECT_EQ(importList((dir_.path() / "list.txt").string()), 4);
         EXPECT_EQ(listedPaths(), (std::vector<std::string>{plain, accented, inTree1, inTree2}));
         // Lines naming something that exists: the file, the accented file, the folder, the file again.
-        EXPECT_EQ(workerProgress().progressIndex, 4);
-        for (const InputFileEntry* e : inputFileList().entries()) EXPECT_EQ(e->relativeFolder, "");
+        EXPECT_EQ(progress().progressIndex, 4);
+        for (const InputFileEntry* e : inputs_.entries()) EXPECT_EQ(e->relativeFolder, "");
     }
 }
 
@@ -180,7 +172,7 @@ TEST_F(InputList, ListFilesThatAreNotTextAddWhatExistsAndNothingElse) {
 
     // A list that cannot be opened adds nothing.
     EXPECT_EQ(importList((dir_.path() / "no-such-list.txt").string()), 1);  // count stays
-    EXPECT_EQ(inputFileList().size(), 1u);
+    EXPECT_EQ(inputs_.size(), 1u);
 }
 
 TEST_F(InputList, FolderScansAreSortedRecursiveAndFollowNoFolderLinks) {
@@ -192,26 +184,26 @@ TEST_F(InputList, FolderScansAreSortedRecursiveAndFollowNoFolderLinks) {
     fs::create_symlink(outsideFile, inputFolder_ + "linked.pcx");               // a link to a file is a file
     fs::create_symlink(inputFolder_ + "gone.pcx", inputFolder_ + "dangling.pcx");
 
-    conversionJob().inputRoot = inputFolder_;
-    workerProgress().resultCount = 2;  // the scan adds to the count it finds
-    runJobAndWait(scanInputFolder);
-    EXPECT_EQ(workerProgress().resultCount, 2 + 6);
+    request_.inputRoot = inputFolder_;
+    control_.setResult(2);  // the scan adds to the count it finds
+    EXPECT_EQ(runAdding(scanInputFolder), 2 + 6);
     // "dangling.pcx" is refused by nothing but its missing target's size; it
     // comes in like any path the add-file rule accepts.
     std::vector<std::string> paths = listedPaths();
     EXPECT_EQ(paths, (std::vector<std::string>{a, c, inputFolder_ + "dangling.pcx", inputFolder_ + "linked.pcx", deep,
                                                sub}));
-    EXPECT_EQ(inputFileList().lookup(deep).relativeFolder, "sub/deeper/");
-    EXPECT_EQ(inputFileList().lookup(a).relativeFolder, "");
+    EXPECT_EQ(inputs_.lookup(deep).relativeFolder, "sub/deeper/");
+    EXPECT_EQ(inputs_.lookup(a).relativeFolder, "");
     // Top-level entries taken: B.txt, a, c, dangling, linked, sub.
-    EXPECT_EQ(workerProgress().progressIndex, 6);
+    EXPECT_EQ(progress().progressIndex, 6);
 }
 
 TEST_F(InputList, AFolderThatCannotBeListedAddsNothing) {
-    conversionJob().inputRoot = inputFolder_ + "missing/";
-    runJobAndWait(scanInputFolder);
-    EXPECT_EQ(workerProgress().resultCount, 0);
-    EXPECT_EQ(scanFolderTree(inputFolder_ + "missing/"), 0);
+    request_.inputRoot = inputFolder_ + "missing/";
+    EXPECT_EQ(runAdding(scanInputFolder), 0);
+    InputIntake intake{inputs_, {}, {}};
+    EXPECT_EQ(scanFolderTree(intake, inputFolder_ + "missing/"), 0);
+    EXPECT_EQ(inputs_.size(), 0u);
 }
 
 }  // namespace

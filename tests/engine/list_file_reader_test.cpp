@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
 #include "engine/list_file_reader.h"
@@ -137,12 +136,12 @@ TEST_F(ListImport, AListWrittenOnAnOldMacAddsEveryFile) {
     const std::string a = writeInput("a.pcx", "not empty"), b = writeInput("sub/b.pcx", "not empty");
     const std::string list = (dir_.path() / "mac.txt").string();
     writeFile(list, a + "\r" + inputFolder_ + "missing.pcx\r" + b + "\r");
-    conversionJob().inputPath = list;
-    workerProgress().resultCount = 0;
-    runJobAndWait(importListFile);
-    EXPECT_EQ(workerProgress().resultCount, 2);
+    InputIntake intake{inputs_, {}, {}};
+    JobControl control;
+    runJobAndWait(control, [&](JobControl& own) { importListFile(own, intake, list); });
+    EXPECT_EQ(control.snapshot().resultCount, 2);
     std::vector<std::string> added;
-    for (const InputFileEntry* e : inputFileList().entries()) added.push_back(e->path);
+    for (const InputFileEntry* e : inputs_.entries()) added.push_back(e->path);
     EXPECT_EQ(added, (std::vector<std::string>{a, b}));
 }
 

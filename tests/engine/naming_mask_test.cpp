@@ -27,17 +27,17 @@ struct MaskCase {
     const char* expected;
 };
 
-ConversionJob jobFor(const char* inputPath, const char* extension) {
-    ConversionJob job;
-    job.inputPath = inputPath;
-    job.outputExtension = extension;
-    job.targetBitDepth = 24;
-    job.resultWidth = 640;
-    job.resultHeight = 480;
-    job.frameNumber = 1;
-    job.randomNumber = 42;
-    job.fileCounter = 1;
-    return job;
+FileNaming fileFor(const char* inputPath, const char* extension) {
+    FileNaming file;
+    file.inputPath = inputPath;
+    file.outputExtension = extension;
+    file.bitDepth = 24;
+    file.width = 640;
+    file.height = 480;
+    file.frame = 1;
+    file.randomNumber = 42;
+    file.fileCounter = 1;
+    return file;
 }
 
 TEST(FilenameMask, ExpandsPlaceholdersOfTheMask) {
@@ -71,23 +71,20 @@ TEST(FilenameMask, ExpandsPlaceholdersOfTheMask) {
     };
     const int64_t now = march7At090503();
     for (const MaskCase& c : cases) {
-        ConversionSettings settings;
-        settings.filenameMask = c.mask;
-        EXPECT_EQ(expandFilenameMask(jobFor(c.inputPath, c.extension), settings, now), c.expected)
+        EXPECT_EQ(expandFilenameMask(c.mask, fileFor(c.inputPath, c.extension), now), c.expected)
             << "mask " << c.mask << ", input " << c.inputPath;
     }
 }
 
 TEST(FilenameMask, CountersAreZeroFilledAndNeverCut) {
-    ConversionSettings settings;
-    settings.filenameMask = "%rnd%_%n%";
-    ConversionJob job = jobFor("/in/a.pcx", "png");
-    job.randomNumber = 99999;
-    job.fileCounter = 123456;  // cutting to five digits would give file 12345's name again
-    EXPECT_EQ(expandFilenameMask(job, settings, 0), "99999_123456");
-    job.randomNumber = 7;
-    job.fileCounter = 100000;
-    EXPECT_EQ(expandFilenameMask(job, settings, 0), "00007_100000");
+    const std::string mask = "%rnd%_%n%";
+    FileNaming file = fileFor("/in/a.pcx", "png");
+    file.randomNumber = 99999;
+    file.fileCounter = 123456;  // cutting to five digits would give file 12345's name again
+    EXPECT_EQ(expandFilenameMask(mask, file, 0), "99999_123456");
+    file.randomNumber = 7;
+    file.fileCounter = 100000;
+    EXPECT_EQ(expandFilenameMask(mask, file, 0), "00007_100000");
 }
 
 TEST(FilenameMask, WatermarkTextKeepsItsLetterCase) {
@@ -102,12 +99,8 @@ TEST(FilenameMask, WatermarkTextKeepsItsLetterCase) {
         {"Only %percent% Text", "Only %percent% Text"},
         {"", ""},
     };
-    ConversionJob job = jobFor("/in/My pic.pcx", "png");
-    for (const auto& c : cases) {
-        ConversionSettings settings;
-        settings.wmText = c.text;
-        EXPECT_EQ(expandWatermarkText(job, settings, march7At090503()), c.expected) << c.text;
-    }
+    const FileNaming file = fileFor("/in/My pic.pcx", "png");
+    for (const auto& c : cases) EXPECT_EQ(expandWatermarkText(c.text, file, march7At090503()), c.expected) << c.text;
 }
 
 TEST(FilenameMask, TempNameSpellsTheDateInLettersAndEndsInFiveRandomLetters) {

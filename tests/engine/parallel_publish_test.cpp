@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
 #include "engine/pause_gate.h"
@@ -41,7 +40,7 @@ protected:
         paths.push_back(writeInput("a-large.pcx", encodePcx(pictureOfDepth(24, 2400, 1800))));
         for (int i = 0; i < smallCount; ++i)
             paths.push_back(writeInput("s" + std::to_string(100 + i) + ".pcx", encodePcx(pictureOfDepth(8, 9, 7))));
-        for (const std::string& p : paths) addInputFile(p);
+        for (const std::string& p : paths) queue(p);
         return paths;
     }
 
@@ -57,14 +56,13 @@ protected:
 TEST_F(ParallelPublish, LinesFollowTheListEvenWhenLaterFilesFinishFirst) {
     // More files than the threads may run ahead of the first one.
     const std::vector<std::string> paths = queueLargeThenSmall(20);
-    conversionJob().consoleRun = 1;
-    conversionJob().runMode = "DEBUG";
-    workerProgress().resultCount = 0;
+    request_.consoleRun = true;
+    request_.debug = true;
     testing::internal::CaptureStdout();
-    runJobAndWait(runConversionWorker);
+    const int32_t converted = runWorker();
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(processedOrder(printed), paths);
-    EXPECT_EQ(workerProgress().resultCount, 21);
+    EXPECT_EQ(converted, 21);
 }
 
 TEST_F(ParallelPublish, OriginalDatesAreSetOnEveryOutput) {
@@ -75,8 +73,8 @@ TEST_F(ParallelPublish, OriginalDatesAreSetOnEveryOutput) {
         ::utimes(p.c_str(), times);
         when += 3600;
     }
-    conversionSettings().fileTimestamp = 1;
-    runJobAndWait(runConversionWorker);
+    settings_.fileTimestamp = 1;
+    runWorker();
     when = 1500000000;
     for (const std::string& p : paths) {
         const std::string output = outputFolder_ + fs::path(p).stem().string() + ".png";
@@ -89,14 +87,13 @@ TEST_F(ParallelPublish, OriginalDatesAreSetOnEveryOutput) {
 
 TEST_F(ParallelPublish, AStopWhileTheGateIsClosedEndsTheRunCleanly) {
     for (int i = 0; i < 12; ++i)
-        addInputFile(writeInput("s" + std::to_string(i) + ".pcx", encodePcx(pictureOfDepth(8, 9, 7))));
-    workerProgress().resultCount = 0;
+        queue(writeInput("s" + std::to_string(i) + ".pcx", encodePcx(pictureOfDepth(8, 9, 7))));
     closePauseGate();
-    std::thread job = startJob(runConversionWorker);
+    std::thread job = startWorker();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     // Nothing is published while the gate is closed.
     EXPECT_TRUE(fs::is_empty(outputFolder_));
-    requestStop();
+    control_.requestStop();
     openPauseGate();
     job.join();
 
@@ -107,7 +104,7 @@ TEST_F(ParallelPublish, AStopWhileTheGateIsClosedEndsTheRunCleanly) {
         EXPECT_EQ(entry.path().extension(), ".png") << entry.path();
         EXPECT_GT(imageMagickSize(entry.path().string()).width, 0) << entry.path();
     }
-    EXPECT_EQ(outputs, workerProgress().resultCount);
+    EXPECT_EQ(outputs, progress().resultCount);
     EXPECT_LT(outputs, 13);
 }
 

@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
 #include "engine/parallel_worker.h"
@@ -43,13 +42,9 @@ protected:
         fs::create_directories(outputFolder_);
         Run r;
         testing::internal::CaptureStdout();
-        workerProgress().resultCount = 0;
-        runJobAndWait(runConversionWorker);
+        r.converted = runWorker();
         r.printed = testing::internal::GetCapturedStdout();
-        r.converted = workerProgress().resultCount;
-        for (const auto& e : fs::recursive_directory_iterator(outputFolder_))
-            if (e.is_regular_file())
-                r.outputs[fs::relative(e.path(), outputFolder_).string()] = readFile(e.path());
+        r.outputs = filesBelow(outputFolder_);
         return r;
     }
 
@@ -57,21 +52,18 @@ protected:
     // debug mode its kind is read first, so the pipe holds its thread there.
     std::string pipeInput(const std::string& name) {
         const std::string path = writeInput(name, "accepted as a file first");
-        addInputFile(path);
+        queue(path);
         fs::remove(path);
         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
-        conversionJob().runMode = "DEBUG";
+        request_.debug = true;
         return path;
     }
 
-    static int started() {
-        std::lock_guard<std::mutex> guard(progressLock());
-        return workerProgress().progressIndex;
-    }
+    int started() const { return progress().progressIndex; }
 
     // The files started once at least `expected` have been and no more
     // start for a while (10 s at most for the first).
-    static int settledProgress(int expected) {
+    int settledProgress(int expected) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (started() < expected && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -100,21 +92,21 @@ protected:
     void queueMixedFolder() {
         for (int i = 0; i < 12; ++i) {
             const int depth = (i % 3 == 0) ? 1 : (i % 3 == 1 ? 8 : 24);
-            addInputFile(writeInput("f" + std::to_string(i) + ".pcx",
+            queue(writeInput("f" + std::to_string(i) + ".pcx",
                                     encodePcx(pictureOfDepth(depth, 30 + i, 20 + i))));
         }
-        addInputFile(writeInput("broken1.pcx", "not a picture at all"));
-        addInputFile(writeInput("sub/broken2.pcx", std::string(300, '\x0A')));
+        queue(writeInput("broken1.pcx", "not a picture at all"));
+        queue(writeInput("sub/broken2.pcx", std::string(300, '\x0A')));
         // Two files that end in one output name: the later one is numbered.
-        addInputFile(writeInput("a/same.pcx", encodePcx(pictureOfDepth(24, 10, 10))));
-        addInputFile(writeInput("b/same.pcx", encodePcx(pictureOfDepth(8, 17, 13))));
+        queue(writeInput("a/same.pcx", encodePcx(pictureOfDepth(24, 10, 10))));
+        queue(writeInput("b/same.pcx", encodePcx(pictureOfDepth(8, 17, 13))));
     }
 };
 
 TEST_F(ParallelWorker, OutputsLinesAndCountsEqualThoseOfOneThread) {
     queueMixedFolder();
-    conversionSettings().keepSubfolders = 0;
-    conversionJob().runMode = "DEBUG";
+    settings_.keepSubfolders = 0;
+    request_.debug = true;
     for (const char* format : {"png", "jpg", "psd"}) {
         chooseFormat(format);
         const Run one = runWithThreads("1");
@@ -131,11 +123,11 @@ TEST_F(ParallelWorker, OutputsLinesAndCountsEqualThoseOfOneThread) {
 
 TEST_F(ParallelWorker, NamesThatCountFilesStayInFileOrder) {
     for (int i = 0; i < 8; ++i)
-        addInputFile(writeInput("p" + std::to_string(i) + ".pcx", encodePcx(pictureOfDepth(24, 8, 8))));
+        queue(writeInput("p" + std::to_string(i) + ".pcx", encodePcx(pictureOfDepth(24, 8, 8))));
     chooseFormat("png");
-    conversionSettings().filenameMask = "%n%-%filename%.%ext%";
-    EXPECT_TRUE(outputsDependOnFileOrder(conversionSettings()));
-    conversionJob().fileCounter = 1;
+    settings_.filenameMask = "%n%-%filename%.%ext%";
+    EXPECT_TRUE(outputsDependOnFileOrder(settings_));
+    sequence_.fileCounter = 1;
     const Run r = runWithThreads("4");
     EXPECT_EQ(r.converted, 8);
     for (int i = 0; i < 8; ++i) {
@@ -182,12 +174,12 @@ TEST_F(ParallelWorker, AsManyFilesAreUnderWayAtOnceAsThreadsAreAskedFor) {
     for (const auto& c : cases) {
         ::setenv("PIXALTO_THREADS", c.threads, 1);
         testing::internal::CaptureStdout();
-        std::thread job = startJob(runConversionWorker);
+        std::thread job = startWorker();
         const int underWay = settledProgress(c.underWay);
         releaseUntilTheEnd(job, pipes);
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(underWay, c.underWay) << c.threads << " threads";
-        EXPECT_EQ(workerProgress().resultCount, 0) << c.threads;
+        EXPECT_EQ(progress().resultCount, 0) << c.threads;
     }
 }
 
@@ -195,10 +187,10 @@ TEST_F(ParallelWorker, ThreadsRunAtMostFourFilesEachAheadOfTheFileWhoseTurnItIs)
     const std::string held = pipeInput("a00.pcx");
     constexpr int kPictures = 20;
     for (int i = 1; i <= kPictures; ++i)
-        addInputFile(writeInput("a" + std::to_string(10 + i) + ".pcx", encodePcx(pictureOfDepth(8, 8, 8))));
+        queue(writeInput("a" + std::to_string(10 + i) + ".pcx", encodePcx(pictureOfDepth(8, 8, 8))));
     ::setenv("PIXALTO_THREADS", "2", 1);
     testing::internal::CaptureStdout();
-    std::thread job = startJob(runConversionWorker);
+    std::thread job = startWorker();
     int inPlace = 0, waiting = 0;
     const auto countOutputs = [&] {
         inPlace = waiting = 0;
@@ -217,19 +209,21 @@ TEST_F(ParallelWorker, ThreadsRunAtMostFourFilesEachAheadOfTheFileWhoseTurnItIs)
     EXPECT_EQ(started, 8);
     EXPECT_EQ(inPlace, 0);
     EXPECT_EQ(waiting, 7);
-    EXPECT_EQ(workerProgress().resultCount, kPictures);
+    EXPECT_EQ(progress().resultCount, kPictures);
     EXPECT_EQ(std::distance(fs::directory_iterator(outputFolder_), fs::directory_iterator()), kPictures);
 }
 
 TEST_F(ParallelWorker, AStopBeforeTheFirstFileConvertsNothing) {
     for (int i = 0; i < 4; ++i)
-        addInputFile(writeInput("s" + std::to_string(i) + ".pcx", encodePcx(pictureOfDepth(8, 8, 8))));
+        queue(writeInput("s" + std::to_string(i) + ".pcx", encodePcx(pictureOfDepth(8, 8, 8))));
     chooseFormat("png");
     ::setenv("PIXALTO_THREADS", "2", 1);
-    workerProgress().resultCount = 7;
-    workerProgress().runFlag = 0;
-    runConversionWorker();  // called directly: startJob would set the flag again
-    EXPECT_EQ(workerProgress().resultCount, 0);
+    JobControl control;
+    control.setResult(7);
+    control.requestStop();
+    // Called directly: startJob would set the flag again.
+    runConversionWorker(control, *plan(), inputs_, sequence_);
+    EXPECT_EQ(control.snapshot().resultCount, 0);
     EXPECT_TRUE(fs::is_empty(outputFolder_));
 }
 

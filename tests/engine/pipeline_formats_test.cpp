@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <set>
 
-#include "core/run_state.h"
 #include "tests/engine/support/engine_fixture.h"
 
 namespace pixalto::test {
@@ -66,7 +65,7 @@ TEST_P(PipelineFormats, WritesAPictureOfTheRightSizeThatAnotherDecoderReads) {
     const std::string output = outputFolder_ + "picture." + ext;
 
     ASSERT_TRUE(convert(input)) << ext << " from " << depth << " bits";
-    EXPECT_EQ(conversionJob().outputPath, output);
+    EXPECT_EQ(outcome_.outputPath, output);
     ASSERT_EQ(imageMagickSize(input).width, static_cast<int>(width)) << "the input must be readable by ImageMagick";
     // Only the output is left in the folder: no temporary file.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outputFolder_), {}), 1);
@@ -111,7 +110,7 @@ TEST_F(EngineTest, SharedPicturesComeOutAsTheirReferenceDecodings) {
         if (!std::filesystem::exists(reference)) {
             // No agreed decoding (the malformed file): whatever happens, nothing half-written.
             if (convert(path)) {
-                EXPECT_GT(imageMagickSize(conversionJob().outputPath).width, 0);
+                EXPECT_GT(imageMagickSize(outcome_.outputPath).width, 0);
             }
             continue;
         }
@@ -120,11 +119,11 @@ TEST_F(EngineTest, SharedPicturesComeOutAsTheirReferenceDecodings) {
         if (name == "cga_rgbi" || name == "cga_tst1") {
             // Their references read the CGA colour bits of the header another
             // way than the loader does; the size must still agree.
-            EXPECT_EQ(imageMagickSize(conversionJob().outputPath).width, imageMagickSize(reference).width);
-            EXPECT_EQ(imageMagickSize(conversionJob().outputPath).height, imageMagickSize(reference).height);
+            EXPECT_EQ(imageMagickSize(outcome_.outputPath).width, imageMagickSize(reference).width);
+            EXPECT_EQ(imageMagickSize(outcome_.outputPath).height, imageMagickSize(reference).height);
             continue;
         }
-        EXPECT_TRUE(imageMagickRgb(conversionJob().outputPath) == imageMagickRgb(reference));
+        EXPECT_TRUE(imageMagickRgb(outcome_.outputPath) == imageMagickRgb(reference));
         ++compared;
     }
     EXPECT_GT(compared, 0);
@@ -215,7 +214,7 @@ TEST_F(EngineTest, LossyAndReducedOutputsKeepThePictureWithinTheirTolerance) {
             SCOPED_TRACE(ext + " from " + std::to_string(depth) + " bits");
             chooseFormat(ext);
             ASSERT_TRUE(convert(input));
-            const std::string output = conversionJob().outputPath;
+            const std::string output = outcome_.outputPath;
             // EXR and HDR hold linear light; ImageMagick gives it back as sRGB levels.
             const bool linear = ext == "exr" || ext == "hdr";
             const std::string decoded =

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 
-#include "core/run_state.h"
 #include "engine/pipeline.h"
 #include "tests/engine/support/engine_fixture.h"
 
@@ -72,11 +71,11 @@ TEST_F(PipelineSave, CompactPaletteBmpHoldsOnlyTheUsedColours) {
     PcxPicture picture = pictureOfDepth(8, 30, 20);
     for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = static_cast<uint32_t>(i % 6);
     const std::string input = writeInput("six.pcx", encodePcx(picture));
-    conversionSettings().bmpColorTable = 1;
+    settings_.bmpColorTable = 1;
     chooseFormat("bmp", 8);
 
     ASSERT_TRUE(convert(input));
-    const std::string bmp = readFile(conversionJob().outputPath);
+    const std::string bmp = readFile(outcome_.outputPath);
     ASSERT_GE(bmp.size(), 54u);
     const auto le32 = [&](size_t at) {
         return uint32_t(uint8_t(bmp[at])) | uint32_t(uint8_t(bmp[at + 1])) << 8 | uint32_t(uint8_t(bmp[at + 2])) << 16 |
@@ -88,18 +87,18 @@ TEST_F(PipelineSave, CompactPaletteBmpHoldsOnlyTheUsedColours) {
     EXPECT_EQ(le32(46), 6u);    // colours used
     EXPECT_EQ(le32(50), 6u);    // colours important
     EXPECT_EQ(bmp.size(), 78u + 32u * 20u);  // rows of 30 bytes padded to 32
-    EXPECT_EQ(imageMagickRgb(conversionJob().outputPath), netpbmPcxRgb(input));
+    EXPECT_EQ(imageMagickRgb(outcome_.outputPath), netpbmPcxRgb(input));
 }
 
 TEST_F(PipelineSave, CompactPaletteBmpWithRunLengthCompressionStaysReadable) {
     PcxPicture picture = pictureOfDepth(8, 30, 20);
     for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = static_cast<uint32_t>(i / 90);
     const std::string input = writeInput("runs.pcx", encodePcx(picture));
-    conversionSettings().bmpColorTable = 1;
-    conversionSettings().bmpCompression = 1;
+    settings_.bmpColorTable = 1;
+    settings_.bmpCompression = 1;
     chooseFormat("bmp", 8);
     ASSERT_TRUE(convert(input));
-    EXPECT_EQ(imageMagickRgb(conversionJob().outputPath), netpbmPcxRgb(input));
+    EXPECT_EQ(imageMagickRgb(outcome_.outputPath), netpbmPcxRgb(input));
 }
 
 TEST_F(PipelineSave, AutomaticDepthFollowsTheLoadedDepth) {
@@ -117,37 +116,37 @@ TEST_F(PipelineSave, AutomaticDepthFollowsTheLoadedDepth) {
         const std::string input = writeInput("auto.pcx", encodePcx(pictureOfDepth(c.inputDepth, 64, 40)));
         chooseFormat(c.extension);
         ASSERT_TRUE(convert(input)) << c.extension;
-        EXPECT_EQ(conversionJob().sourceBitDepth, c.inputDepth);
-        EXPECT_EQ(conversionJob().targetBitDepth, c.savedDepth) << c.extension;
-        EXPECT_EQ(savedDepth(conversionJob().outputPath), unsigned(c.savedDepth)) << c.extension;
+        EXPECT_EQ(outcome_.sourceDepth, c.inputDepth);
+        EXPECT_EQ(outcome_.writtenDepth, c.savedDepth) << c.extension;
+        EXPECT_EQ(savedDepth(outcome_.outputPath), unsigned(c.savedDepth)) << c.extension;
     }
 }
 
 TEST_F(PipelineSave, AutomaticDepthUsesTheDepthAsLoadedNotAfterTheSteps) {
     // Greyscale makes 8 bits of a 1-bit picture; PNG's automatic depth still
     // comes from the 1 bit that was loaded.
-    conversionSettings().doImageGreyscale = 1;
+    settings_.doImageGreyscale = 1;
     const std::string input = writeInput("mono.pcx", encodePcx(pictureOfDepth(1, 64, 40)));
     chooseFormat("png");
     ASSERT_TRUE(convert(input));
-    EXPECT_EQ(savedDepth(conversionJob().outputPath), 1u);
+    EXPECT_EQ(savedDepth(outcome_.outputPath), 1u);
 }
 
 TEST_F(PipelineSave, IconsLargerThan128AreSqueezedToExactly128) {
     chooseFormat("ico");
     ASSERT_TRUE(convert(writeTrueColour("wide.pcx", 300, 200)));
-    EXPECT_EQ(conversionJob().resultWidth, 128);
-    EXPECT_EQ(conversionJob().resultHeight, 128);
-    const DecodedSize wide = imageMagickSize(conversionJob().outputPath);
+    EXPECT_EQ(outcome_.width, 128);
+    EXPECT_EQ(outcome_.height, 128);
+    const DecodedSize wide = imageMagickSize(outcome_.outputPath);
     EXPECT_EQ(wide.width, 128);
     EXPECT_EQ(wide.height, 128);
 
     ASSERT_TRUE(convert(writeTrueColour("small.pcx", 100, 100)));
-    EXPECT_EQ(imageMagickSize(conversionJob().outputPath).width, 100);
+    EXPECT_EQ(imageMagickSize(outcome_.outputPath).width, 100);
     // Other formats keep large pictures as they are.
     chooseFormat("png");
     ASSERT_TRUE(convert(writeTrueColour("wide.pcx", 300, 200)));
-    EXPECT_EQ(imageMagickSize(conversionJob().outputPath).width, 300);
+    EXPECT_EQ(imageMagickSize(outcome_.outputPath).width, 300);
 }
 
 TEST_F(PipelineSave, ReplacesAReadOnlyOutputOfAnyWriter) {
@@ -175,9 +174,9 @@ TEST_F(PipelineSave, AFailedSaveLeavesTheOlderOutputAndNoTemporaryFile) {
     // An output folder whose path runs through a regular file.
     chooseFormat("png");
     writeFile(outputFolder_ + "plain", "a file");
-    conversionJob().outputFolder = outputFolder_ + "plain/";
+    request_.outputFolder = outputFolder_ + "plain/";
     EXPECT_FALSE(convert(input));
-    conversionJob().outputFolder = outputFolder_;
+    request_.outputFolder = outputFolder_;
     EXPECT_EQ(readFile(outputFolder_ + "plain"), "a file");
     EXPECT_EQ(filesInOutput(), 1u);
     fs::remove(outputFolder_ + "plain");
@@ -191,10 +190,10 @@ TEST_F(PipelineSave, AFailedSaveLeavesTheOlderOutputAndNoTemporaryFile) {
     fs::remove(outputFolder_ + "pic.bmp");
 
     // An output folder that does not exist.
-    conversionJob().outputFolder = outputFolder_ + "missing/";
+    request_.outputFolder = outputFolder_ + "missing/";
     EXPECT_FALSE(convert(input));
     EXPECT_FALSE(fs::exists(outputFolder_ + "missing"));
-    conversionJob().outputFolder = outputFolder_;
+    request_.outputFolder = outputFolder_;
 }
 
 TEST_F(PipelineSave, AnOutputFolderWithoutWritePermissionFailsTheFile) {
@@ -215,7 +214,7 @@ TEST_F(PipelineSave, AFullDiskLeavesTheOlderOutputUntouched) {
     const std::string input = writeTrueColour("pic.pcx", 400, 300);
     for (const char* ext : {"bmp", "tiff", "png", "pcx", "dds"}) {
         chooseFormat(ext);
-        conversionSettings().bmpColorTable = 0;
+        settings_.bmpColorTable = 0;
         const std::string output = outputFolder_ + "pic." + ext;
         writeFile(output, "older output");
 
@@ -261,8 +260,8 @@ TEST_F(PipelineSave, BadInputIsNotConvertedAndWritesNothing) {
 TEST_F(PipelineSave, APcxCutShortIsNotConvertedAsTruncated) {
     const std::string whole = encodePcx(pictureOfDepth(24, 300, 200));
     for (const size_t cut : {size_t{20000}, whole.size() / 2, whole.size() - 1}) {
-        conversionJob().inputPath = writeInput("cut.pcx", whole.substr(0, cut));
-        const ConvertOutcome outcome = convertFile(conversionJob(), conversionSettings());
+        const SourceFile cutShort{writeInput("cut.pcx", whole.substr(0, cut)), ""};
+        const ConvertOutcome outcome = convertFile(*plan(), cutShort, sequence_, names_);
         EXPECT_FALSE(outcome.converted) << cut;
         EXPECT_EQ(outcome.reason, "truncated") << cut;
     }

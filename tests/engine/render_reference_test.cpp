@@ -251,11 +251,11 @@ TEST_F(RenderReference, FramesAndMarksKeepTheirPixels) {
          {0xaa183eb774109d7dull, 0xb9591cdd118c009bull, 0xc21f6aa90d79e8b9ull}},
     };
     const unsigned depths[] = {8, 24, 32};
-    ConversionJob job;
+    FileNaming file;
     for (const Case& c : cases) {
         const ConversionSettings s = c.settings(alphaMark, opaqueMark);
         for (int d = 0; d < 3; ++d) {
-            Bitmap drawn = drawWatermark(drawFrame(picture(depths[d]), s), s, job);
+            Bitmap drawn = drawWatermark(drawFrame(picture(depths[d]), s), s, file);
             ASSERT_TRUE(drawn) << c.name << " at " << depths[d] << " bits";
             char actual[32];
             std::snprintf(actual, sizeof actual, "0x%016" PRIx64, checksum(drawn));

@@ -62,7 +62,7 @@ protected:
     static inline bool platformBefore = false;
 
     Bitmap draw(const ConversionSettings& s, Rgb picture = kBlack, int width = 640, int height = 480) {
-        return drawWatermark(solidPicture(width, height, picture), s, job);
+        return drawWatermark(solidPicture(width, height, picture), s, file);
     }
     // The 2D measures the box is built from.
     static QFontMetrics metricsOf(const ConversionSettings& s) {
@@ -85,7 +85,7 @@ protected:
         return runs;
     }
 
-    ConversionJob job;
+    FileNaming file;
 };
 
 TEST_F(RenderText, ApplicationIsMadeWithoutChangingTheProcess) {
@@ -273,7 +273,7 @@ TEST_F(RenderText, RotationAndFailures) {
 
     s.wmTextRotation = 0;
     s.wmFont = "No Such Family 4711";
-    Bitmap undecorated = drawWatermark(Bitmap(FreeImage_Allocate(64, 48, 8)), s, job);
+    Bitmap undecorated = drawWatermark(Bitmap(FreeImage_Allocate(64, 48, 8)), s, file);
     ASSERT_TRUE(undecorated);
     EXPECT_EQ(undecorated.bpp(), 24u);
     EXPECT_EQ(boxOfPixelsOtherThan(undecorated, kBlack), Box{});

@@ -47,13 +47,13 @@ protected:
     }
 
     Box placedBox(const ConversionSettings& s, int width = 640, int height = 480) {
-        Bitmap marked = drawWatermark(solidPicture(width, height, kBlack), s, job);
+        Bitmap marked = drawWatermark(solidPicture(width, height, kBlack), s, file);
         EXPECT_TRUE(marked);
         return marked ? boxOfPixelsOtherThan(marked, kBlack) : Box{};
     }
 
     test::TempDir dir;
-    ConversionJob job;
+    FileNaming file;
 };
 
 TEST_F(RenderWatermark, NinePositionsInThePictureOrInsideTheFrame) {
@@ -89,7 +89,7 @@ TEST_F(RenderWatermark, NinePositionsInThePictureOrInsideTheFrame) {
 }
 
 TEST_F(RenderWatermark, DrawnAsItIsAtFullOpacity) {
-    Bitmap marked = drawWatermark(solidPicture(640, 480, kBlack), pictureMark(markFile(100, 30)), job);
+    Bitmap marked = drawWatermark(solidPicture(640, 480, kBlack), pictureMark(markFile(100, 30)), file);
     ASSERT_TRUE(marked);
     EXPECT_EQ(pixelAt(marked, 531, 441), kMark);
     EXPECT_EQ(pixelAt(marked, 629, 469), kMark);
@@ -99,7 +99,7 @@ TEST_F(RenderWatermark, DrawnAsItIsAtFullOpacity) {
 TEST_F(RenderWatermark, TooLargeMarksKeepTheirTopLeftPart) {
     ConversionSettings s = pictureMark(markFile(700, 50));
     s.wmImagePosition = 0;
-    Bitmap marked = drawWatermark(solidPicture(640, 480, kBlack), s, job);
+    Bitmap marked = drawWatermark(solidPicture(640, 480, kBlack), s, file);
     ASSERT_TRUE(marked);
     EXPECT_EQ(boxOfPixelsOtherThan(marked, kBlack), (Box{10, 10, 630, 50}));
     EXPECT_EQ(pixelAt(marked, 10, 20), (Rgb{0, 0, 255}));
@@ -123,7 +123,7 @@ TEST_F(RenderWatermark, MarksPastThePictureAreLeftOut) {
     ConversionSettings s = pictureMark(markFile(100, 30));
     s.wmImagePosition = 0;
     s.wmImageXOffset = -10;
-    Bitmap marked = drawWatermark(Bitmap(FreeImage_Allocate(640, 480, 8)), s, job);
+    Bitmap marked = drawWatermark(Bitmap(FreeImage_Allocate(640, 480, 8)), s, file);
     ASSERT_TRUE(marked);
     EXPECT_EQ(marked.bpp(), 24u);
     EXPECT_EQ(boxOfPixelsOtherThan(marked, kBlack), Box{});
@@ -133,20 +133,20 @@ TEST_F(RenderWatermark, MarksPastThePictureAreLeftOut) {
     EXPECT_EQ(placedBox(s), Box{});
     s.wmImagePosition = 8;
     s.wmImageYOffset = INT32_MAX;
-    EXPECT_FALSE(drawWatermark(solidPicture(640, 480, kBlack), s, job)) << "no room left: the file fails";
+    EXPECT_FALSE(drawWatermark(solidPicture(640, 480, kBlack), s, file)) << "no room left: the file fails";
 }
 
 TEST_F(RenderWatermark, NoRoomAfterTheOffsetsFailsTheFile) {
     ConversionSettings s = pictureMark(markFile(100, 30));
     s.wmImagePosition = 0;
     s.wmImageXOffset = 640;
-    EXPECT_FALSE(drawWatermark(solidPicture(640, 480, kBlack), s, job));
+    EXPECT_FALSE(drawWatermark(solidPicture(640, 480, kBlack), s, file));
     s.doFrame = 1;
     s.wmImageBoundary = 1;
     s.wmImageXOffset = 0;
     s.frameSolidLeft = 400;
     s.frameSolidRight = 300;
-    EXPECT_FALSE(drawWatermark(solidPicture(640, 480, kBlack), s, job));
+    EXPECT_FALSE(drawWatermark(solidPicture(640, 480, kBlack), s, file));
 }
 
 void writeBytes(const std::filesystem::path& path, const std::string& bytes) { test::writeFile(path, bytes); }
@@ -168,7 +168,7 @@ TEST_F(RenderWatermark, UnusablePicturesLeaveTheFileUndecorated) {
 
     for (const char* name : {"huge.png", "empty.png", "corrupt.png", "text.gif", "missing.png", ""}) {
         const std::string path = *name ? (dir / name).string() : std::string();
-        Bitmap marked = drawWatermark(Bitmap(FreeImage_Allocate(64, 48, 1)), pictureMark(path), job);
+        Bitmap marked = drawWatermark(Bitmap(FreeImage_Allocate(64, 48, 1)), pictureMark(path), file);
         ASSERT_TRUE(marked) << name;
         EXPECT_EQ(marked.bpp(), 24u) << name;
         EXPECT_EQ(boxOfPixelsOtherThan(marked, kBlack), Box{}) << name;
@@ -184,7 +184,7 @@ TEST_F(RenderWatermark, GifPcxAndTiffPictures) {
                 std::system(("convert -size 30x12 xc:'rgb(200,100,50)' -type TrueColor '" +
                              (dir / "mark.pcx").string() + "'").c_str()) == 0);
     for (const char* name : {"mark.gif", "mark.tif", "mark.pcx"}) {
-        Bitmap marked = drawWatermark(solidPicture(640, 480, kBlack), pictureMark((dir / name).string()), job);
+        Bitmap marked = drawWatermark(solidPicture(640, 480, kBlack), pictureMark((dir / name).string()), file);
         ASSERT_TRUE(marked) << name;
         EXPECT_EQ(boxOfPixelsOtherThan(marked, kBlack), (Box{600, 458, 30, 12})) << name;
         EXPECT_EQ(pixelAt(marked, 610, 462), kMark) << name;
@@ -211,27 +211,27 @@ TEST_F(RenderWatermark, OpacityAndGreyFilter) {
     s.wmImagePosition = 0;
     s.wmImageGreyscale = 1;
     // (77 * 255) >> 8 = 76 in each channel.
-    EXPECT_EQ(pixelAt(drawWatermark(solidPicture(100, 50, kBlack), s, job), 20, 20), (Rgb{76, 76, 76}));
+    EXPECT_EQ(pixelAt(drawWatermark(solidPicture(100, 50, kBlack), s, file), 20, 20), (Rgb{76, 76, 76}));
 
     // Half opacity over white: 76 at alpha 128 composited over 255.
     s.wmImageOpacity = 128;
-    const Rgb half = pixelAt(drawWatermark(solidPicture(100, 50, {255, 255, 255}), s, job), 20, 20);
+    const Rgb half = pixelAt(drawWatermark(solidPicture(100, 50, {255, 255, 255}), s, file), 20, 20);
     EXPECT_NEAR(half.red, 164, 2);
     EXPECT_EQ(half.red, half.green);
 
     // The picture's own alpha is kept by the filter and scaled by the opacity.
     s = pictureMark(alphaFile(dir, qRgba(0, 0, 255, 0)));
-    EXPECT_EQ(boxOfPixelsOtherThan(drawWatermark(solidPicture(100, 50, {9, 9, 9}), s, job), {9, 9, 9}), Box{});
+    EXPECT_EQ(boxOfPixelsOtherThan(drawWatermark(solidPicture(100, 50, {9, 9, 9}), s, file), {9, 9, 9}), Box{});
 
     // A picture without alpha is drawn on opaque black: partial opacity darkens it.
     s = pictureMark(markFile(40, 20, "BMP", "plain.bmp"));
     s.wmImagePosition = 0;
     s.wmImageOpacity = 128;
-    const Rgb dark = pixelAt(drawWatermark(solidPicture(100, 50, {255, 255, 255}), s, job), 20, 20);
+    const Rgb dark = pixelAt(drawWatermark(solidPicture(100, 50, {255, 255, 255}), s, file), 20, 20);
     EXPECT_NEAR(dark.red, 100, 1);
     EXPECT_NEAR(dark.green, 50, 1);
     s.wmImageOpacity = 0;
-    EXPECT_EQ(pixelAt(drawWatermark(solidPicture(100, 50, {255, 255, 255}), s, job), 20, 20), kBlack);
+    EXPECT_EQ(pixelAt(drawWatermark(solidPicture(100, 50, {255, 255, 255}), s, file), 20, 20), kBlack);
 }
 
 TEST_F(RenderWatermark, SwitchedOffOrUnknownKinds) {
@@ -239,9 +239,9 @@ TEST_F(RenderWatermark, SwitchedOffOrUnknownKinds) {
     s.doWatermark = 0;
     Bitmap picture(FreeImage_Allocate(30, 20, 8));
     FIBITMAP* before = picture.get();
-    EXPECT_EQ(drawWatermark(std::move(picture), s, job).get(), before);
+    EXPECT_EQ(drawWatermark(std::move(picture), s, file).get(), before);
     s.doWatermark = 3;
-    Bitmap converted = drawWatermark(Bitmap(FreeImage_Allocate(30, 20, 8)), s, job);
+    Bitmap converted = drawWatermark(Bitmap(FreeImage_Allocate(30, 20, 8)), s, file);
     ASSERT_TRUE(converted);
     EXPECT_EQ(converted.bpp(), 24u);
 }
@@ -254,7 +254,7 @@ TEST_F(RenderWatermark, SeveralThreadsDrawAtOnce) {
     s.doFrame = 1;
     s.frameSolidLeft = s.frameSolidTop = 15;
     s.frameSolidLeftColor = "00FF00";
-    const auto draw = [&] { return drawWatermark(drawFrame(test::noisePicture(320, 240, 2), s), s, job); };
+    const auto draw = [&] { return drawWatermark(drawFrame(test::noisePicture(320, 240, 2), s), s, file); };
     const Bitmap expected = draw();
     ASSERT_TRUE(expected);
     std::vector<Bitmap> results(4);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/format_catalogue.h"
+#include "engine/run/run_plan.h"
 #include "engine/run_preparation.h"
 
 namespace pixalto {
@@ -26,13 +27,62 @@ TEST(RunPreparation, ValuesComeFromTheChosenFormat) {
         ConversionSettings settings;
         applyDefaults(settings, true);
         c.set(settings);
-        ConversionJob job;
-        job.outputExtension = c.ext;
-        prepareConversionRun(job, settings);
-        EXPECT_EQ(job.formatId, c.formatId) << c.ext;
-        EXPECT_EQ(job.targetBitDepth, c.targetBitDepth) << c.ext;
-        EXPECT_EQ(job.autoBitDepth, c.targetBitDepth == 0 ? 1 : 0) << c.ext;
-        EXPECT_EQ(job.saveFlags, c.saveFlags) << c.ext;
+        RunRequest request;
+        request.outputExtension = c.ext;
+        const std::shared_ptr<const RunPlan> plan = prepareRun(settings, request);
+        EXPECT_EQ(plan->outputExtension, c.ext);
+        EXPECT_EQ(plan->formatId, c.formatId) << c.ext;
+        EXPECT_EQ(plan->targetBitDepth, c.targetBitDepth) << c.ext;
+        EXPECT_EQ(plan->automaticDepth, c.targetBitDepth == 0) << c.ext;
+        EXPECT_EQ(plan->saveFlags, c.saveFlags) << c.ext;
+    }
+}
+
+TEST(RunPreparation, ThePlanKeepsItsOwnCopyOfTheSettingsAndTheRequestsFolders) {
+    ConversionSettings settings;
+    applyDefaults(settings, true);
+    settings.jpgQuality = 70;
+    RunRequest request;
+    request.inputRoot = "/pictures/";
+    request.outputFolder = "/converted/";
+    request.outputExtension = "jpg";
+    request.consoleRun = true;
+    request.debug = true;
+    const std::shared_ptr<const RunPlan> plan = prepareRun(settings, request);
+    settings.jpgQuality = 20;  // changed after the plan was made
+    request.outputFolder = "/elsewhere/";
+    EXPECT_EQ(plan->settings.jpgQuality, 70);
+    EXPECT_EQ(plan->saveFlags & 0x7F, 70);
+    EXPECT_EQ(plan->inputRoot, "/pictures/");
+    EXPECT_EQ(plan->outputFolder, "/converted/");
+    EXPECT_TRUE(plan->consoleRun);
+    EXPECT_TRUE(plan->debug);
+
+    // Debug lines belong to console runs only.
+    request.consoleRun = false;
+    EXPECT_FALSE(prepareRun(settings, request)->debug);
+}
+
+TEST(RunPreparation, NotesWhetherNamesOrTheWatermarkDependOnTheFilesBefore) {
+    struct Case {
+        const char* mask;
+        int8_t watermark;
+        const char* text;
+        bool orderDependent;
+    };
+    const Case cases[] = {
+        {"%filename%.%ext%", 0, "%n%", false},   {"%N%-%filename%.%ext%", 0, "", true},
+        {"%filename%.%ext%", 1, "no. %rnd%", true}, {"%filename%.%ext%", 2, "%bpp%", false},
+        {"%bpp%-%filename%.%ext%", 0, "", true},
+    };
+    for (const Case& c : cases) {
+        ConversionSettings settings;
+        settings.filenameMask = c.mask;
+        settings.doWatermark = c.watermark;
+        settings.wmText = c.text;
+        RunRequest request;
+        request.outputExtension = "png";
+        EXPECT_EQ(prepareRun(settings, request)->orderDependent, c.orderDependent) << c.mask << " " << c.text;
     }
 }
 

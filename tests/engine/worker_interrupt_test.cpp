@@ -6,7 +6,6 @@
 #include <mutex>
 #include <thread>
 
-#include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
 #include "engine/pause_gate.h"
@@ -22,24 +21,24 @@ using namespace std::chrono_literals;
 
 class WorkerDisturbed : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        setConversionFailureHook([this](const std::string& path, const std::string& reason) {
-            std::lock_guard<std::mutex> guard(failuresLock_);
-            failures_[path] = reason;
-        });
-    }
     void TearDown() override {
         clearInterrupt();
         openPauseGate();
-        setConversionFailureHook(nullptr);
         ::unsetenv("PIXALTO_THREADS");
         EngineTest::TearDown();
     }
 
-    static int32_t progressIndex() {
-        std::lock_guard<std::mutex> guard(progressLock());
-        return workerProgress().progressIndex;
+    int32_t progressIndex() const { return progress().progressIndex; }
+    // Notes each file reported as failed.
+    std::thread startNotingWorker() {
+        return startWorker([this](const std::string& path, const std::string& reason) {
+            std::lock_guard<std::mutex> guard(failuresLock_);
+            failures_[path] = reason;
+        });
+    }
+    int32_t runNotingWorker() {
+        startNotingWorker().join();
+        return progress().resultCount;
     }
 
     // Queues pictures p0.pcx, p1.pcx, ... and returns their paths.
@@ -48,7 +47,7 @@ protected:
         const std::string bytes = encodePcx(pictureOfDepth(24, side, side * 3 / 4));
         for (int i = 0; i < count; ++i) {
             paths.push_back(writeInput("p" + std::to_string(i) + ".pcx", bytes));
-            addInputFile(paths.back());
+            EngineTest::queue(paths.back());
         }
         return paths;
     }
@@ -57,15 +56,14 @@ protected:
     // action runs while the worker is held at the pause gate after its
     // current files.
     int32_t runDisturbedAfter(int32_t started, const std::function<void()>& disturbance) {
-        workerProgress().resultCount = 0;
-        std::thread job = startJob(runConversionWorker);
+        std::thread job = startNotingWorker();
         while (progressIndex() < started) std::this_thread::sleep_for(100us);
         closePauseGate();
         std::this_thread::sleep_for(300ms);  // the files under way finish
         disturbance();
         openPauseGate();
         job.join();
-        return workerProgress().resultCount;
+        return progress().resultCount;
     }
 
     std::vector<fs::path> outputFiles() const {
@@ -79,22 +77,21 @@ protected:
 };
 
 TEST_F(WorkerDisturbed, AnInterruptAbandonsTheFilesUnderWayOnEveryThread) {
-    conversionSettings().pngCompression = 3;  // slow enough to be caught mid-file
+    settings_.pngCompression = 3;  // slow enough to be caught mid-file
     chooseFormat("png");
     for (const char* threads : {"1", "2"}) {
         ::setenv("PIXALTO_THREADS", threads, 1);
-        inputFileList().clear();
+        inputs_.clear();
         queue(8, 1400);
         fs::remove_all(outputFolder_);
         fs::create_directory(outputFolder_);
-        workerProgress().resultCount = 0;
-        std::thread job = startJob(runConversionWorker);
+        std::thread job = startNotingWorker();
         // Both threads have a file once the second one is taken.
         while (progressIndex() < (threads[0] == '2' ? 2 : 1)) std::this_thread::sleep_for(100us);
         std::this_thread::sleep_for(20ms);
         noteInterrupt(SIGINT);
         job.join();
-        const int32_t converted = workerProgress().resultCount;
+        const int32_t converted = progress().resultCount;
         clearInterrupt();
 
         const std::vector<fs::path> files = outputFiles();
@@ -113,7 +110,7 @@ TEST_F(WorkerDisturbed, OutputFolderRemovedOrTakenByAFileMidway) {
         for (const char* threads : {"1", "2"}) {
             SCOPED_TRACE(std::string(threads) + (replaceByFile ? " taken by a file" : " removed"));
             ::setenv("PIXALTO_THREADS", threads, 1);
-            inputFileList().clear();
+            inputs_.clear();
             failures_.clear();
             const std::vector<std::string> inputs = queue(6, 300);
             fs::remove_all(outputFolder_);
@@ -149,9 +146,7 @@ TEST_F(WorkerDisturbed, InputsRemovedOrTruncatedBeforeTheirTurn) {
     const std::vector<std::string> inputs = queue(4, 64);
     fs::remove(inputs[1]);
     fs::resize_file(inputs[2], 100);  // the header cut short
-    workerProgress().resultCount = 0;
-    runJobAndWait(runConversionWorker);
-    EXPECT_EQ(workerProgress().resultCount, 2);
+    EXPECT_EQ(runNotingWorker(), 2);
     EXPECT_EQ(failures_.size(), 2u);
     EXPECT_EQ(failures_[inputs[1]], "cannot read the file: No such file or directory");
     EXPECT_FALSE(failures_[inputs[2]].empty());
@@ -161,15 +156,15 @@ TEST_F(WorkerDisturbed, InputsRemovedOrTruncatedBeforeTheirTurn) {
 TEST_F(WorkerDisturbed, AFullDiskFailsEachFileWithItsReason) {
     const std::vector<std::string> inputs = queue(3, 200);
     writeInput("tiny.pcx", encodePcx(pictureOfDepth(1, 8, 8)));
-    addInputFile(inputFolder_ + "tiny.pcx");
+    EngineTest::queue(inputFolder_ + "tiny.pcx");
     for (const char* threads : {"1", "2"}) {
         ::setenv("PIXALTO_THREADS", threads, 1);
         failures_.clear();
         fs::remove_all(outputFolder_);
         fs::create_directory(outputFolder_);
-        workerProgress().resultCount = 0;
-        withFileSizeLimit(4096, [] { runJobAndWait(runConversionWorker); });
-        EXPECT_EQ(workerProgress().resultCount, 1) << threads << ": the small picture still fits";
+        int32_t converted = 0;
+        withFileSizeLimit(4096, [&] { converted = runNotingWorker(); });
+        EXPECT_EQ(converted, 1) << threads << ": the small picture still fits";
         EXPECT_EQ(failures_.size(), 3u) << threads;
         for (const auto& [input, reason] : failures_) EXPECT_TRUE(reason.ends_with(": File too large")) << reason;
         EXPECT_EQ(outputFiles().size(), 1u) << threads;

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <map>
 
-#include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
 #include "engine/output_names.h"
@@ -20,7 +19,6 @@ class OutputNames : public EngineTest {
 protected:
     void TearDown() override {
         ::unsetenv("PIXALTO_THREADS");
-        setConversionFailureHook(nullptr);
         EngineTest::TearDown();
     }
 
@@ -32,19 +30,9 @@ protected:
     Run runWithThreads(const char* threads) {
         ::setenv("PIXALTO_THREADS", threads, 1);
         Run r;
-        setConversionFailureHook(
-            [&r](const std::string& path, const std::string& reason) { r.failures[path] = reason; });
-        workerProgress().resultCount = 0;
-        runJobAndWait(runConversionWorker);
-        r.converted = workerProgress().resultCount;
+        r.converted =
+            runWorker([&r](const std::string& path, const std::string& reason) { r.failures[path] = reason; });
         return r;
-    }
-
-    static std::map<std::string, std::string> filesBelow(const std::string& folder) {
-        std::map<std::string, std::string> files;
-        for (const auto& e : fs::recursive_directory_iterator(folder))
-            if (e.is_regular_file()) files[fs::relative(e.path(), folder).string()] = readFile(e.path());
-        return files;
     }
 };
 
@@ -58,11 +46,11 @@ TEST_F(OutputNames, NumberedNameGoesBeforeTheExtension) {
 
 TEST_F(OutputNames, AnOutputOverItsOwnInputIsNeverWritten) {
     // PCX into the pictures' own folder: every output would be its input.
-    conversionJob().outputFolder = inputFolder_;
-    conversionJob().inputRoot = inputFolder_;
+    request_.outputFolder = inputFolder_;
+    request_.inputRoot = inputFolder_;
     chooseFormat("pcx");
     for (const char* name : {"a.pcx", "b.pcx", "sub/c.pcx"})
-        addInputFile(writeInput(name, encodePcx(pictureOfDepth(24, 20, 10))));
+        queue(writeInput(name, encodePcx(pictureOfDepth(24, 20, 10))));
     const auto originals = filesBelow(inputFolder_);
     for (const char* threads : {"1", "2"}) {
         const Run r = runWithThreads(threads);
@@ -74,13 +62,13 @@ TEST_F(OutputNames, AnOutputOverItsOwnInputIsNeverWritten) {
 }
 
 TEST_F(OutputNames, AnOutputOverAnotherInputOfTheRunIsNotWrittenEither) {
-    conversionJob().outputFolder = inputFolder_;
+    request_.outputFolder = inputFolder_;
     chooseFormat("pcx");
-    conversionSettings().filenameMask = "b.%ext%";
+    settings_.filenameMask = "b.%ext%";
     const std::string a = writeInput("a.pcx", encodePcx(pictureOfDepth(24, 20, 10)));
     const std::string b = writeInput("b.pcx", encodePcx(pictureOfDepth(8, 12, 12)));
-    addInputFile(a);
-    addInputFile(b);
+    queue(a);
+    queue(b);
     const auto originals = filesBelow(inputFolder_);
     for (const char* threads : {"1", "2"}) {
         fs::remove(inputFolder_ + "b-2.pcx");
@@ -95,9 +83,9 @@ TEST_F(OutputNames, AnOutputOverAnotherInputOfTheRunIsNotWrittenEither) {
 }
 
 TEST_F(OutputNames, OutputsThatShareANameAreNumberedInListOrderOnAnyThreadCount) {
-    conversionSettings().keepSubfolders = 0;
+    settings_.keepSubfolders = 0;
     const std::pair<const char*, unsigned> inputs[] = {{"sub/x.pcx", 11}, {"x.PCX", 12}, {"x.pcx", 13}, {"y.pcx", 14}};
-    for (const auto& [name, width] : inputs) addInputFile(writeInput(name, encodePcx(pictureOfDepth(24, width, 5))));
+    for (const auto& [name, width] : inputs) queue(writeInput(name, encodePcx(pictureOfDepth(24, width, 5))));
     std::map<std::string, std::string> first;
     for (const char* threads : {"1", "2", "3"}) {
         fs::remove_all(outputFolder_);

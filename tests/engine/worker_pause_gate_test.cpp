@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
 #include "engine/pause_gate.h"
@@ -23,14 +22,15 @@ class JobPauseGate : public EngineTest {
 protected:
     void TearDown() override {
         openPauseGate();
-        setFileAddedHook(nullptr);
         ::unsetenv("PIXALTO_THREADS");
         EngineTest::TearDown();
     }
 
-    static int32_t resultCount() {
-        std::lock_guard<std::mutex> guard(progressLock());
-        return workerProgress().resultCount;
+    int32_t resultCount() const { return progress().resultCount; }
+    // A job of the test's control that adds to the test's list.
+    std::thread startAdding(void (*body)(JobControl&, InputIntake&)) {
+        control_.setResult(0);
+        return startJob(control_, [this, body](JobControl& own) { body(own, intake_); });
     }
 
     // Finished outputs in the output folder (temporary files left out).
@@ -42,11 +42,10 @@ protected:
     }
 
     // Starts the job with the gate closed: nothing may happen until it opens.
-    template <typename Nothing>
-    void expectHeldUntilOpened(JobBody body, Nothing nothingHappened) {
-        workerProgress().resultCount = 0;
+    template <typename Start, typename Nothing>
+    void expectHeldUntilOpened(Start start, Nothing nothingHappened) {
         closePauseGate();
-        std::thread job = startJob(body);
+        std::thread job = start();
         std::this_thread::sleep_for(150ms);
         nothingHappened();
         openPauseGate();
@@ -55,23 +54,29 @@ protected:
 
     void queuePictures(int count, unsigned side = 24) {
         for (int i = 0; i < count; ++i)
-            addInputFile(writeInput("p" + std::to_string(100 + i) + ".pcx", encodePcx(pictureOfDepth(24, side, side))));
+            queue(writeInput("p" + std::to_string(100 + i) + ".pcx", encodePcx(pictureOfDepth(24, side, side))));
     }
+
+    InputIntake intake_{inputs_, {}, {}};
 };
 
 TEST_F(JobPauseGate, FolderScanAndListImportWaitBeforeTheirFirstEntry) {
     for (const char* name : {"a.pcx", "b.pcx", "sub/c.pcx"}) writeInput(name, encodePcx(pictureOfDepth(8, 4, 4)));
-    conversionJob().inputRoot = inputFolder_;
-    expectHeldUntilOpened(scanInputFolder, [] {
-        EXPECT_EQ(inputFileList().size(), 0u);
-        EXPECT_EQ(workerProgress().progressIndex, 0);
+    intake_.inputRoot = inputFolder_;
+    expectHeldUntilOpened([this] { return startAdding(scanInputFolder); }, [this] {
+        EXPECT_EQ(inputs_.size(), 0u);
+        EXPECT_EQ(progress().progressIndex, 0);
     });
     EXPECT_EQ(resultCount(), 3);
 
-    resetConversionJob();
+    inputs_.clear();
+    intake_.inputRoot.clear();
     const std::string list = writeInput("list.txt", inputFolder_ + "a.pcx\n" + inputFolder_ + "sub\n");
-    conversionJob().inputPath = list;
-    expectHeldUntilOpened(importListFile, [] { EXPECT_EQ(inputFileList().size(), 0u); });
+    const auto importList = [this, list] {
+        control_.setResult(0);
+        return startJob(control_, [this, list](JobControl& own) { importListFile(own, intake_, list); });
+    };
+    expectHeldUntilOpened(importList, [this] { EXPECT_EQ(inputs_.size(), 0u); });
     EXPECT_EQ(resultCount(), 2);
 }
 
@@ -80,14 +85,12 @@ TEST_F(JobPauseGate, AScanClosedMidwayStopsAddingUntilItOpens) {
     // when it opens its stop question; deeper folders wait too.
     for (const char* name : {"deep/a.pcx", "deep/b.pcx", "deep/c.pcx", "z.pcx"})
         writeInput(name, encodePcx(pictureOfDepth(8, 4, 4)));
-    conversionJob().consoleRun = 0;
-    conversionJob().inputRoot = inputFolder_;
+    intake_.inputRoot = inputFolder_;
     std::atomic<int> added{0};
-    setFileAddedHook([&](const std::string&) {
+    intake_.onAdded = [&](const std::string&) {
         if (added++ == 0) closePauseGate();
-    });
-    workerProgress().resultCount = 0;
-    std::thread job = startJob(scanInputFolder);
+    };
+    std::thread job = startAdding(scanInputFolder);
     std::this_thread::sleep_for(150ms);
     EXPECT_EQ(added.load(), 1);
     EXPECT_TRUE(pauseGateClosed());
@@ -103,8 +106,8 @@ TEST_F(JobPauseGate, WorkerOnOneOrSeveralThreadsStartsNoFileWhileClosed) {
         ::setenv("PIXALTO_THREADS", threads, 1);
         fs::remove_all(outputFolder_);
         fs::create_directory(outputFolder_);
-        expectHeldUntilOpened(runConversionWorker, [&] {
-            EXPECT_EQ(workerProgress().progressIndex, 0) << threads;
+        expectHeldUntilOpened([this] { return startWorker(); }, [&] {
+            EXPECT_EQ(progress().progressIndex, 0) << threads;
             EXPECT_TRUE(fs::is_empty(outputFolder_)) << threads;
         });
         EXPECT_EQ(resultCount(), 6) << threads;
@@ -119,28 +122,17 @@ TEST_F(JobPauseGate, WorkerClosedMidRunPublishesNothingMoreUntilOpened) {
         ::setenv("PIXALTO_THREADS", threads, 1);
         fs::remove_all(outputFolder_);
         fs::create_directory(outputFolder_);
-        workerProgress().resultCount = 0;
-        std::thread job = startJob(runConversionWorker);
+        std::thread job = startWorker();
         // Closed as soon as the first file is under way.
-        for (;;) {
-            {
-                std::lock_guard<std::mutex> guard(progressLock());
-                if (workerProgress().progressIndex > 0) break;
-            }
-            std::this_thread::sleep_for(100us);
-        }
+        while (progress().progressIndex == 0) std::this_thread::sleep_for(100us);
         closePauseGate();
         std::this_thread::sleep_for(200ms);  // files under way finish
         const int placed = outputsInPlace();
-        int32_t index = 0;
-        {
-            std::lock_guard<std::mutex> guard(progressLock());
-            index = workerProgress().progressIndex;
-        }
+        const int32_t index = progress().progressIndex;
         std::this_thread::sleep_for(200ms);
         EXPECT_LT(placed, kFiles) << threads;
         EXPECT_EQ(outputsInPlace(), placed) << threads;
-        EXPECT_EQ(workerProgress().progressIndex, index) << threads;
+        EXPECT_EQ(progress().progressIndex, index) << threads;
         openPauseGate();
         job.join();
         EXPECT_EQ(resultCount(), kFiles) << threads;

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
 #include "platform/dates.h"
@@ -26,11 +25,7 @@ protected:
         return writeInput(relative, encodePcx(pictureOfDepth(8, 24, 16)));
     }
     std::string broken(const std::string& relative) { return writeInput(relative, "not a picture"); }
-    static int32_t run() {
-        workerProgress().resultCount = 0;
-        runJobAndWait(runConversionWorker);
-        return workerProgress().resultCount;
-    }
+    int32_t run() { return runWorker(); }
     static std::pair<std::time_t, long> modifiedAt(const std::string& path) {
         long nanoseconds = 0;
         const std::time_t seconds = modified(path, &nanoseconds);
@@ -49,9 +44,9 @@ TEST_F(Worker, KeepsAThreeLevelTreeBelowTheOutputFolder) {
     picture("a/one.pcx");
     picture("a/b/two.pcx");
     picture("a/b/c/three.pcx");
-    conversionJob().inputRoot = inputFolder_;
-    runJobAndWait(scanInputFolder);
-    ASSERT_EQ(inputFileList().size(), 4u);
+    request_.inputRoot = inputFolder_;
+    scanInput();
+    ASSERT_EQ(inputs_.size(), 4u);
 
     EXPECT_EQ(run(), 4);
     for (const char* out : {"top.png", "a/one.png", "a/b/two.png", "a/b/c/three.png"})
@@ -60,7 +55,7 @@ TEST_F(Worker, KeepsAThreeLevelTreeBelowTheOutputFolder) {
     // Without keeping subfolders everything lands in the output folder itself.
     fs::remove_all(outputFolder_);
     fs::create_directory(outputFolder_);
-    conversionSettings().keepSubfolders = 0;
+    settings_.keepSubfolders = 0;
     EXPECT_EQ(run(), 4);
     for (const char* out : {"top.png", "one.png", "two.png", "three.png"})
         EXPECT_TRUE(fs::is_regular_file(outputFolder_ + out)) << out;
@@ -69,20 +64,19 @@ TEST_F(Worker, KeepsAThreeLevelTreeBelowTheOutputFolder) {
 
 TEST_F(Worker, CountsAndDrawsOnlyAfterSuccessesAndPrintsDebugLines) {
     const std::string good1 = picture("1.pcx"), bad = broken("2.pcx"), good2 = picture("3.pcx");
-    for (const std::string& p : {good1, bad, good2}) addInputFile(p);
-    ConversionJob& job = conversionJob();
-    job.runMode = "DEBUG";
-    job.fileCounter = 1;
+    for (const std::string& p : {good1, bad, good2}) queue(p);
+    request_.debug = true;
+    sequence_.fileCounter = 1;
 
     testing::internal::CaptureStdout();
     const int32_t converted = run();
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(converted, 2);
-    EXPECT_EQ(job.fileCounter, 3);
-    EXPECT_EQ(workerProgress().progressIndex, 3);
-    EXPECT_EQ(workerProgress().progressFile, good2);
+    EXPECT_EQ(sequence_.fileCounter, 3);
+    EXPECT_EQ(progress().progressIndex, 3);
+    EXPECT_EQ(progress().progressFile, good2);
     // The file after a failure sees 0 milliseconds for the previous one.
-    EXPECT_EQ(workerProgress().lastFileMillis, 0);
+    EXPECT_EQ(progress().lastFileMillis, 0);
 
     const std::string expected = "Processing: " + good1 + "\n";
     EXPECT_EQ(printed.rfind(expected, 0), 0u) << printed;
@@ -93,35 +87,34 @@ TEST_F(Worker, CountsAndDrawsOnlyAfterSuccessesAndPrintsDebugLines) {
     EXPECT_NE(printed.find("[OK] Saving As: " + outputFolder_ + "3.png\n"), std::string::npos);
 
     // Without the debug option (or on the desktop) nothing is printed.
-    job.runMode.clear();
+    request_.debug = false;
     testing::internal::CaptureStdout();
     run();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    job.runMode = "DEBUG";
-    job.consoleRun = 0;
+    request_.debug = true;
+    request_.consoleRun = false;
     testing::internal::CaptureStdout();
     run();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(Worker, AFastFileCountsAsOneSecondForTheNext) {
-    addInputFile(picture("1.pcx"));
-    addInputFile(broken("2.pcx"));
+    queue(picture("1.pcx"));
+    queue(broken("2.pcx"));
     run();
-    EXPECT_GE(workerProgress().lastFileMillis, 1000);
+    EXPECT_GE(progress().lastFileMillis, 1000);
 }
 
 TEST_F(Worker, NamesShowTheCounterAndRandomNumberOfTheirTurn) {
     // The first file is named with the values the job starts with; each
     // converted file moves the counter on and draws a new random number.
-    addInputFile(picture("a.pcx"));
-    addInputFile(picture("b.pcx"));
-    conversionSettings().filenameMask = "%n%-%rnd%-%filename%.%ext%";
-    ConversionJob& job = conversionJob();
-    job.fileCounter = 1;
-    job.randomNumber = 4242;
+    queue(picture("a.pcx"));
+    queue(picture("b.pcx"));
+    settings_.filenameMask = "%n%-%rnd%-%filename%.%ext%";
+    sequence_.fileCounter = 1;
+    sequence_.randomNumber = 4242;
     EXPECT_EQ(run(), 2);
-    EXPECT_EQ(job.fileCounter, 3);
+    EXPECT_EQ(sequence_.fileCounter, 3);
     EXPECT_TRUE(fs::is_regular_file(outputFolder_ + "00001-04242-a.png"));
     std::vector<std::string> second;
     for (const auto& e : fs::directory_iterator(outputFolder_))
@@ -136,19 +129,19 @@ TEST_F(Worker, NamesShowTheCounterAndRandomNumberOfTheirTurn) {
 
 TEST_F(Worker, SetsTheOutputDateAsAsked) {
     const std::string input = picture("dated.pcx");
-    addInputFile(input);
+    queue(input);
     const struct timespec times[2] = {{981173106, 700000000}, {981173106, 700000000}};  // 2001-02-03, with a fraction
     ::utimensat(AT_FDCWD, input.c_str(), times, 0);
     const std::string output = outputFolder_ + "dated.png";
 
-    conversionSettings().fileTimestamp = 1;  // ORIGINAL
+    settings_.fileTimestamp = 1;  // ORIGINAL
     ASSERT_EQ(run(), 1);
     long nanoseconds = -1;
     EXPECT_EQ(modified(output, &nanoseconds), 981173106);
     EXPECT_EQ(nanoseconds, 0);
 
-    conversionSettings().fileTimestamp = 2;  // CUSTOM, a local date value
-    conversionSettings().customTimestamp = 1234567890;
+    settings_.fileTimestamp = 2;  // CUSTOM, a local date value
+    settings_.customTimestamp = 1234567890;
     ASSERT_EQ(run(), 1);
     EXPECT_EQ(modified(output), systemTimeFromLocalDateValue(1234567890));
     EXPECT_EQ(localDateValueFromSystem(modified(output)), 1234567890);
@@ -156,7 +149,7 @@ TEST_F(Worker, SetsTheOutputDateAsAsked) {
     // CURRENT: the date the file system gives a file written at that moment.
     // Compared with files written just before and after, not with a clock of
     // our own, whose ticks need not match the file system's coarser ones.
-    conversionSettings().fileTimestamp = 0;
+    settings_.fileTimestamp = 0;
     writeFile(dir_ / "before", "");
     ASSERT_EQ(run(), 1);
     writeFile(dir_ / "after", "");
@@ -165,21 +158,23 @@ TEST_F(Worker, SetsTheOutputDateAsAsked) {
 }
 
 TEST_F(Worker, AStopRequestBeforeTheFirstFileConvertsNothing) {
-    addInputFile(picture("1.pcx"));
-    workerProgress().resultCount = 7;
-    requestStop();
-    runConversionWorker();  // on this thread, with the flag already cleared
-    EXPECT_EQ(workerProgress().resultCount, 0);
+    queue(picture("1.pcx"));
+    JobControl control;
+    control.setResult(7);
+    control.requestStop();
+    // On this thread, with the flag already cleared.
+    runConversionWorker(control, *plan(), inputs_, sequence_);
+    EXPECT_EQ(control.snapshot().resultCount, 0);
     EXPECT_TRUE(fs::is_empty(outputFolder_));
-    EXPECT_EQ(inputFileList().size(), 1u);
+    EXPECT_EQ(inputs_.size(), 1u);
 }
 
 TEST_F(Worker, FailedOutputSubfoldersFailTheirFilesOnly) {
     picture("ok.pcx");
     picture("blocked/x.pcx");
     writeFile(outputFolder_ + "blocked", "a file where the subfolder should be");
-    conversionJob().inputRoot = inputFolder_;
-    runJobAndWait(scanInputFolder);
+    request_.inputRoot = inputFolder_;
+    scanInput();
     EXPECT_EQ(run(), 1);
     EXPECT_TRUE(fs::is_regular_file(outputFolder_ + "ok.png"));
     EXPECT_EQ(readFile(outputFolder_ + "blocked"), "a file where the subfolder should be");

@@ -45,7 +45,7 @@ class DesktopInterrupt : public ConversionRun {
 protected:
     void SetUp() override {
         ConversionRun::SetUp();
-        conversionSettings().pngCompression = 3;  // slow enough to be caught mid-file
+        settings.conversion.pngCompression = 3;  // slow enough to be caught mid-file
         queuePictures(24, 900, 700);
         typeOutputFolder(path("out"));
     }

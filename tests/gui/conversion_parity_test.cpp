@@ -63,7 +63,7 @@ protected:
             const auto [bits, planes] = kKinds[i % 6];
             const std::string p = write("in/pic" + std::to_string(i) + ".pcx",
                                         encodePcx(patternPicture(60 + 11 * i, 40 + 7 * i, bits, planes)));
-            addInputFile(p);
+            add(p);
         }
     }
 };
@@ -87,10 +87,10 @@ TEST_F(DesktopAndConsole, TheSameTwelvePicturesGiveTheSameBytes) {
         fs::create_directories(dir / desktopOut);
         fs::create_directories(dir / consoleOut);
 
-        applyDefaults(conversionSettings(), false);
-        frameAndText(conversionSettings());
-        if (c.set) c.set(conversionSettings());
-        const MarkFont font = markFontOf(conversionSettings());
+        applyDefaults(settings.conversion, false);
+        frameAndText(settings.conversion);
+        if (c.set) c.set(settings.conversion);
+        const MarkFont font = markFontOf(settings.conversion);
         typeOutputFolder(path(desktopOut));
         bool heldWhileConverting = true;
         WhileConverting closeAtEnd([&](ConversionDialog& d) {
@@ -122,8 +122,8 @@ TEST_F(DesktopAndConsole, TheSameTwelvePicturesGiveTheSameBytes) {
 TEST_F(DesktopAndConsole, AFontThatCannotBeLoadedIsNeitherHeldNorUsed) {
     queueTwelve();
     typeOutputFolder(path("out"));
-    frameAndText(conversionSettings());
-    conversionSettings().wmFont = "Pixalto No Such Face Qzx";
+    frameAndText(settings.conversion);
+    settings.conversion.wmFont = "Pixalto No Such Face Qzx";
     const ConversionRunOutcome outcome = startConversion(ctx, "png");
     EXPECT_FALSE(outcome.started);
     ASSERT_EQ(boxes.shown.size(), 1u);

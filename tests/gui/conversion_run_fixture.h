@@ -11,13 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/pause_gate.h"
 #include "gui/conversion_run/conversion_dialog.h"
 #include "tests/engine/pcx_samples.h"
 #include "tests/gui/file_list_fixture.h"
-#include "tests/support/process_settings.h"
 #include "tests/support/recording_doubles.h"
 #include "tests/support/run_outputs.h"
 
@@ -55,8 +53,8 @@ class ConversionRun : public FileListTest {
 protected:
     void SetUp() override {
         FileListTest::SetUp();
-        conversionSettings() = ConversionSettings{};
-        applyDefaults(conversionSettings(), false);
+        settings.conversion = ConversionSettings{};
+        applyDefaults(settings.conversion, false);
         std::filesystem::create_directories(dir / "out");
     }
 
@@ -64,7 +62,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             const std::string p = write("in/p" + std::to_string(10 + i) + ".pcx",
                                         encodePcx(patternPicture(width, height, 8, 3)));
-            addInputFile(p);
+            add(p);
         }
     }
     void typeOutputFolder(const std::string& folder) {
@@ -72,8 +70,6 @@ protected:
         outputFolders->setEditText(QString::fromStdString(folder));
     }
     std::vector<std::string> outputNames(const std::string& folder = "out") { return fileNamesIn(dir / folder); }
-
-    const SavedProcessSettings saved_;
 };
 
 }  // namespace pixalto::test

@@ -8,6 +8,7 @@
 #include "config/language_table.h"
 #include "core/general_settings.h"
 #include "gui/conversion_run/conversion_run.h"
+#include "gui/file_list/file_list_commands.h"
 #include "gui/dialog_flags.h"
 #include "services/progress_text.h"
 #include "tests/gui/conversion_run_fixture.h"
@@ -46,9 +47,10 @@ TEST_F(ConversionRun, ChecksComeInOrderWithTheirMessagesAndStatusTexts) {
     write("empty.png", "");
     write("text.png", "not a picture");
     for (const Case& c : cases) {
-        resetConversionJob();
-        conversionSettings() = ConversionSettings{};
-        if (c.set) c.set(conversionSettings());
+        clearRows(ctx);
+        choices = DesktopChoices{};
+        settings.conversion = ConversionSettings{};
+        if (c.set) c.set(settings.conversion);
         queuePictures(c.files);
         typeOutputFolder(c.folder);
         boxes.shown.clear();
@@ -86,10 +88,10 @@ TEST_F(ConversionRun, AShortRunHidesTheTimeAndEndsComplete) {
     EXPECT_EQ(barY, 50);
     EXPECT_EQ(lastStatus(), "Conversion complete");
     EXPECT_EQ(outputNames(), (std::vector<std::string>{"p10.png", "p11.png", "p12.png", "p13.png"}));
-    EXPECT_EQ(conversionJob().outputFolder, path("out") + "/");
-    EXPECT_EQ(generalSettings().recentOutFolders, path("out") + "/");
+    EXPECT_EQ(choices.request.outputFolder, path("out") + "/");
+    EXPECT_EQ(settings.general.recentOutFolders, path("out") + "/");
     // The list is still there for a second run.
-    EXPECT_EQ(inputFileList().size(), 4u);
+    EXPECT_EQ(model->inputs().size(), 4u);
 }
 
 TEST_F(ConversionRun, TheWindowShowsTimeLeftTitleAndShortenedPaths) {

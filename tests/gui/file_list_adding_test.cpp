@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <mutex>
 
-#include "core/run_state.h"
 #include "engine/jobs.h"
 #include "engine/pause_gate.h"
 #include "gui/file_list/file_list_commands.h"
@@ -42,12 +41,9 @@ protected:
         return data;
     }
     void scanFolder(const std::string& folder) {
-        {
-            std::lock_guard<std::mutex> guard(progressLock());
-            workerProgress().resultCount = 0;
-        }
-        conversionJob().inputRoot = folder + "/";
-        scanWithProgress(ctx);
+        choices.request.inputRoot = folder + "/";
+        JobControl control;
+        scanWithProgress(ctx, control);
     }
 };
 
@@ -65,7 +61,7 @@ TEST_F(FileListAdding, AFolderScanListsThePicturesInScanOrderAndReportsTheCount)
     EXPECT_TRUE(watcher.modal[0]);
     EXPECT_TRUE(boxes.asked.empty());
     // The first file picked the scanned folder as output folder.
-    EXPECT_EQ(conversionJob().outputFolder, folder + "/");
+    EXPECT_EQ(choices.request.outputFolder, folder + "/");
     EXPECT_EQ(outputFolders->currentText().toStdString(), folder + "/");
 }
 
@@ -155,7 +151,7 @@ TEST_F(FileListAdding, DropsWithoutLocalFilesChangeNothing) {
     write("in/a.pcx");
     handleDrop(ctx, *filesDrop({path("in/a.pcx")}));
     ASSERT_EQ(rows().size(), 1u);
-    const std::string before = conversionJob().inputRoot;
+    const std::string before = choices.request.inputRoot;
 
     std::vector<std::unique_ptr<QMimeData>> drops;
     drops.emplace_back(new QMimeData);
@@ -172,7 +168,7 @@ TEST_F(FileListAdding, DropsWithoutLocalFilesChangeNothing) {
     EXPECT_EQ(rows().size(), 1u);
     EXPECT_EQ(watcher.shown, 0);
     EXPECT_TRUE(statusTexts.empty());
-    EXPECT_EQ(conversionJob().inputRoot, before);
+    EXPECT_EQ(choices.request.inputRoot, before);
 }
 
 TEST_F(FileListAdding, DroppedNamesKeepTheirBytes) {
@@ -197,18 +193,15 @@ TEST_F(FileListAdding, DroppedNamesKeepTheirBytes) {
 
 TEST_F(FileListAdding, TheAddFolderDialogScansTheChosenFolder) {
     makeAcceptanceFolder("in");
-    conversionJob().inputPath = path("elsewhere/list.txt");
+    choices.request.inputPath = path("elsewhere/list.txt");
     choosers.folder = {path("missing"), path("in")};
     EXPECT_FALSE(selectInputFolder(ctx));  // a folder that does not exist is ignored
     EXPECT_TRUE(rows().empty());
-    {
-        std::lock_guard<std::mutex> guard(progressLock());
-        workerProgress().resultCount = 40;  // left over from an earlier job
-    }
+    // Each scan counts with a control of its own: nothing is left over.
     EXPECT_TRUE(selectInputFolder(ctx));
     EXPECT_EQ(rows(), acceptanceOrder("in"));
     EXPECT_EQ(lastStatus(), "Import complete, new files added: 5");
-    EXPECT_EQ(conversionJob().inputRoot, path("in") + "/");
+    EXPECT_EQ(choices.request.inputRoot, path("in") + "/");
     ASSERT_EQ(choosers.opened.size(), 2u);
     EXPECT_EQ(choosers.opened[0].title, "Select Input Folder");
     EXPECT_EQ(choosers.opened[0].start, path("elsewhere") + "/");  // no root yet: the list file's folder
@@ -223,11 +216,11 @@ TEST_F(FileListAdding, TheAddFilesDialogAddsTheChosenFilesAndForgetsInputPath) {
     const std::string b = write("b.PCX");
     const std::string text = write("c.txt");
     const std::string empty = write("d.pcx", "");
-    conversionJob().inputPath = path("old/list.txt");
+    choices.request.inputPath = path("old/list.txt");
     choosers.files = {{b, text, a, empty, a}};
     EXPECT_TRUE(selectInputFiles(ctx));
     EXPECT_EQ(rows(), (std::vector<std::string>{b, a}));
-    EXPECT_EQ(conversionJob().inputPath, "");
+    EXPECT_EQ(choices.request.inputPath, "");
     ASSERT_EQ(choosers.opened.size(), 1u);
     const auto& opened = choosers.opened[0];
     EXPECT_EQ(opened.title, "Select Input Files");
@@ -237,7 +230,7 @@ TEST_F(FileListAdding, TheAddFilesDialogAddsTheChosenFilesAndForgetsInputPath) {
     EXPECT_EQ(qtFilterText(opened.filters[1]).toStdString(), "ZSoft Paintbrush File (*.pcx)");
     EXPECT_EQ(qtFilterText(opened.filters[2]).toStdString(), "All Files (*.*)");
     // Without a root the file's own folder becomes the output folder.
-    EXPECT_EQ(conversionJob().outputFolder, dir.str() + "/");
+    EXPECT_EQ(choices.request.outputFolder, dir.str() + "/");
 
     choosers.files = {{a}};  // only a duplicate
     EXPECT_FALSE(selectInputFiles(ctx));

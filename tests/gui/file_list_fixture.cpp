@@ -5,11 +5,9 @@
 #include <QDialog>
 #include <QItemSelectionModel>
 #include <QProgressBar>
-#include <mutex>
 
 #include "config/language_table.h"
 #include "core/general_settings.h"
-#include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
 #include "gui/file_list/file_list_commands.h"
@@ -74,13 +72,9 @@ bool ProgressWindowWatcher::eventFilter(QObject* watched, QEvent* event) {
 
 void FileListTest::SetUp() {
     loadLanguage();
-    resetConversionJob();
-    generalSettings().recentOutFolders.clear();
-    conversionSettings().outFoldersNumber = 5;
-    {
-        std::lock_guard<std::mutex> guard(progressLock());
-        workerProgress() = WorkerProgress{};
-    }
+    settings.general.recentOutFolders.clear();
+    settings.conversion.outFoldersNumber = 5;
+    choices.sequence = startFileSequence();
     window = std::make_unique<QWidget>();
     window->resize(600, 400);
     model = new FileListModel(window.get());
@@ -89,19 +83,20 @@ void FileListTest::SetUp() {
     view->setGeometry(10, 10, 470, 208);
     outputFolders = new QComboBox(window.get());
     ctx.window = window.get();
+    ctx.settings = &settings;
+    ctx.choices = &choices;
     ctx.model = model;
     ctx.view = view;
     ctx.outputFolders = outputFolders;
     ctx.boxes = &boxes;
     ctx.choosers = &choosers;
     ctx.setStatusText = [this](const std::string& text) { statusTexts.push_back(text); };
-    installFileAddedHook(ctx);
+    installOutputFolderRule(ctx);
 }
 
 void FileListTest::TearDown() {
-    removeFileAddedHook();
+    removeOutputFolderRule();
     window.reset();
-    resetConversionJob();
 }
 
 std::string FileListTest::write(const std::string& relative, const std::string& bytes) {
@@ -127,8 +122,13 @@ std::vector<int> FileListTest::selectedRowList() const {
 
 std::vector<std::string> FileListTest::queued() const {
     std::vector<std::string> out;
-    for (const InputFileEntry* entry : inputFileList().entries()) out.push_back(entry->path);
+    for (const InputFileEntry* entry : model->inputs().entries()) out.push_back(entry->path);
     return out;
+}
+
+bool FileListTest::add(const std::string& path) {
+    InputIntake intake = model->intake(choices.request.inputRoot);
+    return addInputFile(intake, path);
 }
 
 }  // namespace pixalto::test

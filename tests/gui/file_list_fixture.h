@@ -76,8 +76,11 @@ protected:
     // Selects exactly these rows.
     void selectRows(const std::vector<int>& rows);
     std::vector<int> selectedRowList() const;
-    // Every queued path of the engine's list, in order.
+    // Every queued path of the model's list, in order.
     std::vector<std::string> queued() const;
+    // Offers a path to the add-file rule of the model, as the window's
+    // commands do (subfolders below the chosen input root).
+    bool add(const std::string& path);
 
     TempDir dir;
     std::unique_ptr<QWidget> window;
@@ -87,6 +90,8 @@ protected:
     RecordingMessageBoxes boxes;
     ScriptedChoosers choosers;
     std::vector<std::string> statusTexts;
+    DesktopSettings settings;
+    DesktopChoices choices;
     FileListContext ctx;
 };
 

@@ -7,7 +7,6 @@
 
 #include "core/ascii_case.h"
 #include "core/general_settings.h"
-#include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "gui/file_list/file_list_commands.h"
 #include "platform/paths.h"
@@ -20,7 +19,7 @@ class FileListRows : public FileListTest {
 protected:
     // Rows r0 ... r(n-1), queued like added files.
     void addRows(int n) {
-        for (int i = 0; i < n; ++i) ASSERT_TRUE(addInputFile(write("r" + std::to_string(i) + ".pcx")));
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(add(write("r" + std::to_string(i) + ".pcx")));
         flushAddedFiles(ctx);
     }
     std::string row(int i) const { return path("r" + std::to_string(i) + ".pcx"); }
@@ -60,7 +59,7 @@ TEST_F(FileListRows, RemoveTakesRowsAndEntriesAndSelectsTheRowAtTheLastPosition)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.selected) + " of " + std::to_string(c.rows));
         clearRows(ctx);
-        inputFileList().clear();
+        EXPECT_TRUE(queued().empty()) << "the rows' files go with them";
         addRows(c.rows);
         selectRows(c.selected);
         removeSelectedRows(ctx);
@@ -76,7 +75,7 @@ TEST_F(FileListRows, ARemovedRowCanBeAddedAgain) {
     addRows(2);
     selectRows({0});
     removeSelectedRows(ctx);
-    EXPECT_TRUE(addInputFile(row(0)));
+    EXPECT_TRUE(add(row(0)));
     flushAddedFiles(ctx);
     EXPECT_EQ(rows(), (std::vector<std::string>{row(1), row(0)}));
 }
@@ -152,22 +151,22 @@ TEST_F(FileListRows, ARightClickAsksForThePopupMenuOnlyWithASelection) {
 }
 
 TEST_F(FileListRows, TheFirstFileSetsTheOutputFolderOnlyWhileTheListShowsNone) {
-    generalSettings().recentOutFolders = "/recent/one/\t/recent/two/";
-    conversionJob().inputRoot.clear();
+    settings.general.recentOutFolders = "/recent/one/\t/recent/two/";
+    choices.request.inputRoot.clear();
     addRows(1);
     // The file's own folder, put first in the recent list and selected.
-    EXPECT_EQ(conversionJob().outputFolder, dir.str() + "/");
-    EXPECT_EQ(generalSettings().recentOutFolders, dir.str() + "/\t/recent/one/\t/recent/two/");
+    EXPECT_EQ(choices.request.outputFolder, dir.str() + "/");
+    EXPECT_EQ(settings.general.recentOutFolders, dir.str() + "/\t/recent/one/\t/recent/two/");
     ASSERT_EQ(outputFolders->count(), 3);
     EXPECT_EQ(outputFolders->currentIndex(), 0);
     // Later files leave it alone.
-    ASSERT_TRUE(addInputFile(write("other/x.pcx")));
+    ASSERT_TRUE(add(write("other/x.pcx")));
     flushAddedFiles(ctx);
-    EXPECT_EQ(conversionJob().outputFolder, dir.str() + "/");
+    EXPECT_EQ(choices.request.outputFolder, dir.str() + "/");
 }
 
 TEST_F(FileListRows, TheOutputFolderDialogKeepsFiveRecentFoldersWithoutCaseRepeats) {
-    conversionSettings().outFoldersNumber = 5;
+    settings.conversion.outFoldersNumber = 5;
     std::vector<std::string> folders;
     for (int i = 1; i <= 6; ++i) {
         folders.push_back(path("Out" + std::to_string(i)));
@@ -182,7 +181,7 @@ TEST_F(FileListRows, TheOutputFolderDialogKeepsFiveRecentFoldersWithoutCaseRepea
     ASSERT_EQ(outputFolders->count(), 5);  // the oldest dropped
     EXPECT_EQ(outputFolders->itemText(0).toStdString(), folders[5]);
     EXPECT_EQ(outputFolders->itemText(4).toStdString(), folders[1]);
-    EXPECT_EQ(conversionJob().outputFolder, folders[5]);
+    EXPECT_EQ(choices.request.outputFolder, folders[5]);
     // The same folder in other letters moves to the front.
     const std::string upper = upperAscii(folders[2]);
     std::filesystem::create_directories(upper);
@@ -193,7 +192,7 @@ TEST_F(FileListRows, TheOutputFolderDialogKeepsFiveRecentFoldersWithoutCaseRepea
     // A missing folder and a cancel change nothing but still post a resize.
     selectOutputFolder(ctx);
     selectOutputFolder(ctx);
-    EXPECT_EQ(conversionJob().outputFolder, upper);
+    EXPECT_EQ(choices.request.outputFolder, upper);
     EXPECT_EQ(resizes, 9);
     // The dialog starts at the folder of the text shown.
     EXPECT_EQ(choosers.opened.back().start, folderPart(upper));
@@ -201,7 +200,7 @@ TEST_F(FileListRows, TheOutputFolderDialogKeepsFiveRecentFoldersWithoutCaseRepea
     // Choosing an entry of the list makes it the output folder.
     outputFolders->setCurrentIndex(2);
     takeOutputFolderFromList(ctx);
-    EXPECT_EQ(conversionJob().outputFolder, outputFolders->itemText(2).toStdString());
+    EXPECT_EQ(choices.request.outputFolder, outputFolders->itemText(2).toStdString());
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "config/message_boxes.h"
-#include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/pause_gate.h"
 #include "gui/file_list/file_list_commands.h"
@@ -21,14 +20,14 @@ protected:
         std::vector<std::string> paths;
         for (const std::string& n : names) {
             paths.push_back(write(n));
-            EXPECT_TRUE(addInputFile(paths.back()));
+            EXPECT_TRUE(add(paths.back()));
         }
         flushAddedFiles(ctx);
         return paths;
     }
     void startNewList() {
         clearRows(ctx);
-        resetConversionJob();
+        choices = DesktopChoices{};
     }
 };
 
@@ -36,7 +35,7 @@ TEST_F(ListJobs, ExportThenNewThenImportGivesTheSameRows) {
     const auto added = addPictures({"b.pcx", "a b/c \xC3\xA9.pcx", "a.PCX"});
     write("sub/d.pcx");
     write("sub/e.pcx");
-    ASSERT_TRUE(addInputFile(path("sub/d.pcx")));
+    ASSERT_TRUE(add(path("sub/d.pcx")));
     flushAddedFiles(ctx);
     const std::vector<std::string> before = rows();
     ASSERT_EQ(before.size(), 4u);
@@ -56,7 +55,7 @@ TEST_F(ListJobs, ExportThenNewThenImportGivesTheSameRows) {
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(queued(), before);
     EXPECT_EQ(lastStatus(), "Import complete, new files added: 4");
-    EXPECT_EQ(conversionJob().inputPath, path("saved.txt"));
+    EXPECT_EQ(choices.request.inputPath, path("saved.txt"));
 
     // Imported again into the same list: nothing new.
     choosers.file = {path("saved.txt")};
@@ -72,7 +71,7 @@ TEST_F(ListJobs, ExportThenNewThenImportGivesTheSameRows) {
 
 TEST_F(ListJobs, TheDialogsOfferListFilesNextToTheLastListUsed) {
     addPictures({"a.pcx"});
-    conversionJob().inputPath = path("lists/old.lst");
+    choices.request.inputPath = path("lists/old.lst");
     choosers.save = {""};
     EXPECT_FALSE(exportList(ctx));
     choosers.file = {""};
@@ -110,7 +109,7 @@ TEST_F(ListJobs, AnEmptyListFileOrAnEmptyFileListDoesNothing) {
     const std::string empty = write("empty.txt", "");
     choosers.file = {empty};
     EXPECT_FALSE(importList(ctx));
-    EXPECT_EQ(conversionJob().inputPath, "");
+    EXPECT_EQ(choices.request.inputPath, "");
     EXPECT_FALSE(exportList(ctx));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "No input file(s) found. Please, add valid file(s) and try again!");

@@ -76,12 +76,12 @@ TEST_F(MainWindowCommands, MenusToolbarAndPopupShareTheActions) {
 }
 
 TEST_F(MainWindowCommands, TheToolbarFollowsTheIconSizeAndIsBuiltAgainOnlyAsAsked) {
-    generalSettings().uiSize = 3;
+    settings_.general.uiSize = 3;
     MainWindow& w = window();
     EXPECT_EQ(w.toolBar()->iconSize(), QSize(40, 40));
     EXPECT_FALSE(w.toolBar()->isMovable());
 
-    generalSettings().uiSize = 1;
+    w.settings().general.uiSize = 1;
     w.interfaceRefresh = 2;
     w.applyPreferences(-1);
     EXPECT_EQ(w.toolBar()->iconSize(), QSize(24, 24));
@@ -92,7 +92,7 @@ TEST_F(MainWindowCommands, TheToolbarFollowsTheIconSizeAndIsBuiltAgainOnlyAsAske
     w.applyPreferences(15);
     EXPECT_EQ(pictures.reloads, 2);
     EXPECT_EQ(w.outputFormatList()->currentIndex(), 15);
-    EXPECT_EQ(conversionSettings().outputFormat, "png");
+    EXPECT_EQ(w.settings().conversion.outputFormat, "png");
     EXPECT_FALSE(w.outputFormatList()->itemIcon(0).isNull());
 
     w.applyPreferences(-1);  // nothing to refresh
@@ -138,7 +138,7 @@ TEST_F(MainWindowCommands, ConvertChecksTheListFirst) {
 }
 
 TEST_F(MainWindowCommands, NewEmptiesTheListAndTheOutputFolderAndSaysReady) {
-    generalSettings().recentOutFolders = "/out/one\t/out/two";
+    settings_.general.recentOutFolders = "/out/one\t/out/two";
     MainWindow& w = window();
     w.show();
     EXPECT_EQ(w.outputFolderList()->count(), 2);
@@ -147,7 +147,7 @@ TEST_F(MainWindowCommands, NewEmptiesTheListAndTheOutputFolderAndSaysReady) {
 
     w.outputFolderList()->setCurrentIndex(1);
     emit w.outputFolderList()->activated(1);
-    EXPECT_EQ(conversionJob().outputFolder, "/out/two");
+    EXPECT_EQ(w.choices().request.outputFolder, "/out/two");
     w.setStatusText("Import complete, new files added: 3");
     w.outputFormatList()->setFocus();
     w.preferencesStartPage = 3;
@@ -156,7 +156,7 @@ TEST_F(MainWindowCommands, NewEmptiesTheListAndTheOutputFolderAndSaysReady) {
     EXPECT_EQ(w.statusField()->text(), "Ready");
     EXPECT_EQ(w.outputFolderList()->currentText(), "");
     EXPECT_EQ(w.outputFolderList()->count(), 2);
-    EXPECT_EQ(conversionJob().outputFolder, "");
+    EXPECT_EQ(w.choices().request.outputFolder, "");
     EXPECT_EQ(w.fileList()->model()->rowCount(), 0);
     EXPECT_EQ(w.preferencesStartPage, 0);
     EXPECT_EQ(w.focusWidget(), w.fileList());
@@ -170,7 +170,7 @@ TEST_F(MainWindowCommands, WithoutRecentFoldersTheOutputFolderListHoldsOneEmptyE
 }
 
 TEST_F(MainWindowCommands, TheFormatListShowsEveryOutputFormatAndFollowsTheSetting) {
-    conversionSettings().outputFormat = "jpg";
+    settings_.conversion.outputFormat = "jpg";
     MainWindow& w = window();
     QComboBox* formats = w.outputFormatList();
     ASSERT_EQ(formats->count(), 23);
@@ -181,12 +181,12 @@ TEST_F(MainWindowCommands, TheFormatListShowsEveryOutputFormatAndFollowsTheSetti
     EXPECT_FALSE(formats->isEditable());
 
     formats->setCurrentIndex(19);
-    EXPECT_EQ(conversionSettings().outputFormat, "tiff");
+    EXPECT_EQ(w.settings().conversion.outputFormat, "tiff");
 
-    conversionSettings().outputFormat = "JPG";  // not an extension of the table: the first entry
+    settings_.conversion.outputFormat = "JPG";  // not an extension of the table: the first entry
     MainWindow& other = window();
     EXPECT_EQ(other.outputFormatList()->currentIndex(), 0);
-    EXPECT_EQ(conversionSettings().outputFormat, "bmp");
+    EXPECT_EQ(other.settings().conversion.outputFormat, "bmp");
 }
 
 }  // namespace

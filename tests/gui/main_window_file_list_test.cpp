@@ -83,7 +83,7 @@ TEST_F(MainWindowFileList, PathsOfOpenWithAreAddedAsADropWould) {
     w.addPaths({path("pics"), single});
     flushAddedFiles(w.fileListContext());
     EXPECT_EQ(rows(), (std::vector<std::string>{path("pics/x.pcx"), single}));
-    EXPECT_EQ(inputFileList().entries().size(), 2u);
+    EXPECT_EQ(w.fileRows()->inputs().entries().size(), 2u);
 }
 
 TEST_F(MainWindowFileList, TheChooserLeadsToTheFileOrFolderDialog) {
@@ -114,7 +114,7 @@ TEST_F(MainWindowFileList, SelectOutputFolderPutsTheFolderIntoTheList) {
     choosers.folder.push_back(dir.str());
     w.runCommand(CmdSelectOutputFolder);
     EXPECT_EQ(w.outputFolderList()->currentText().toStdString(), dir.str());
-    EXPECT_EQ(conversionJob().outputFolder, dir.str());
+    EXPECT_EQ(w.choices().request.outputFolder, dir.str());
     EXPECT_FALSE(w.outputFolderList()->itemIcon(0).isNull());
 }
 
@@ -155,7 +155,7 @@ TEST_F(MainWindowFileList, CopyDeleteAndSelectAllActOnlyAfterTheListReportedAnEv
     EXPECT_TRUE(QApplication::clipboard()->text().contains(QString::fromStdString(files[1])));
     w.runCommand(CmdDelete);
     EXPECT_TRUE(rows().empty());
-    EXPECT_TRUE(inputFileList().entries().empty());
+    EXPECT_TRUE(w.fileRows()->inputs().entries().empty());
 }
 
 TEST_F(MainWindowFileList, ThePopupMenuOpensWhereTheListAsks) {

@@ -10,7 +10,6 @@
 #include "config/language_table.h"
 #include "core/format_catalogue.h"
 #include "core/general_settings.h"
-#include "core/run_state.h"
 #include "gui/main_window/main_window.h"
 #include "tests/gui/file_list_fixture.h"
 #include "tests/support/recording_doubles.h"
@@ -22,7 +21,7 @@ public:
     TestPictures() { fill(); }
     const PictureTables& tables() const override { return tables_; }
     int toolbarIconSize(int uiSize) const override { return 16 + 8 * uiSize; }
-    void reload() override {
+    void reload(GeneralSettings&) override {
         ++reloads;
         fill();
     }
@@ -55,16 +54,15 @@ protected:
         loadLanguage();
         outputFormats();
     }
-    void SetUp() override {
-        generalSettings() = GeneralSettings();
-        conversionSettings() = ConversionSettings();
-    }
-    // A window on one 1280 x 1024 screen.
+    // A window with the settings set so far, on one 1280 x 1024 screen.
     MainWindow& window(std::vector<Box> screens = {{0, 0, 1280, 1024}}) {
-        window_.reset();  // one window at a time: it owns the file-added hook
-        window_ = std::make_unique<MainWindow>(DesktopParts{boxes, opener, pictures, &choosers}, screens);
+        window_.reset();  // one window at a time: it owns the output folder rule
+        window_ = std::make_unique<MainWindow>(DesktopParts{boxes, opener, pictures, &choosers}, settings_, screens);
         return *window_;
     }
+
+    // What the next window starts with.
+    DesktopSettings settings_;
 
     RecordingMessageBoxes boxes;
     RecordingTargetOpener opener;

@@ -113,8 +113,8 @@ TEST_F(HelpCommands, CheckForANewVersionAsksNothingFirstAndLeavesTheDate) {
         test::LocalHttpServer server(test::ServerManner::Answer,
                                      std::string("HTTP/1.0 200 OK\r\n\r\n") + c.body);
         const test::ScopedEnv updateUrl(kUpdateUrlVariable, server.url().c_str());
-        generalSettings().updateRange = 0;
-        generalSettings().updateDate = static_cast<int32_t>(kNow - 100 * kDay);
+        w.settings().general.updateRange = 0;
+        w.settings().general.updateDate = static_cast<int32_t>(kNow - 100 * kDay);
         boxes = RecordingMessageBoxes();
         boxes.answers = {c.yes};
         opener.opened.clear();
@@ -126,7 +126,7 @@ TEST_F(HelpCommands, CheckForANewVersionAsksNothingFirstAndLeavesTheDate) {
         if (c.homepage) {
             EXPECT_EQ(opener.opened[0], "https://www.corvane.example/pixalto/");
         }
-        EXPECT_EQ(generalSettings().updateDate, kNow - 100 * kDay) << "the menu entry leaves the schedule alone";
+        EXPECT_EQ(w.settings().general.updateDate, kNow - 100 * kDay) << "the menu entry leaves the schedule alone";
     }
 }
 
@@ -147,8 +147,8 @@ TEST_F(StartUp, TheScheduledCheckAsksWhenDueAndTheOpenWithFilesAreAdded) {
     for (const Case& c : cases) {
         MainWindow& w = window();
         w.show();
-        generalSettings().updateRange = c.range;
-        generalSettings().updateDate = static_cast<int32_t>(kNow - c.daysAgo * kDay);
+        w.settings().general.updateRange = c.range;
+        w.settings().general.updateDate = static_cast<int32_t>(kNow - c.daysAgo * kDay);
         boxes = RecordingMessageBoxes();  // answers No: nothing goes to the network
 
         finishStartUp(w, {file}, kNow);
@@ -156,7 +156,7 @@ TEST_F(StartUp, TheScheduledCheckAsksWhenDueAndTheOpenWithFilesAreAdded) {
         ASSERT_EQ(w.fileRows()->rowCount(), 1) << c.daysAgo;
         EXPECT_EQ(w.fileRows()->pathAt(0), file);
         EXPECT_EQ(boxes.asked.size(), c.asked ? 1u : 0u) << c.daysAgo;
-        EXPECT_EQ(generalSettings().updateDate, c.asked ? kNow : kNow - c.daysAgo * kDay) << c.daysAgo;
+        EXPECT_EQ(w.settings().general.updateDate, c.asked ? kNow : kNow - c.daysAgo * kDay) << c.daysAgo;
         EXPECT_GT(w.fileList()->width(), 0) << "the layout rule has run";
     }
 }

@@ -77,10 +77,10 @@ TEST(WindowGeometry, TheShutdownKeepsWhatTheStateAllows) {
 using MainWindowState = test::MainWindowTest;
 
 TEST_F(MainWindowState, OpensAtTheSavedGeometryAndRecordsEachState) {
-    generalSettings().windowX = 50;
-    generalSettings().windowY = 60;
-    generalSettings().windowWidth = 700;
-    generalSettings().windowHeight = 500;
+    settings_.general.windowX = 50;
+    settings_.general.windowY = 60;
+    settings_.general.windowWidth = 700;
+    settings_.general.windowHeight = 500;
     MainWindow& w = window();
     EXPECT_FALSE(w.isVisible());  // built hidden
     EXPECT_EQ(w.size(), QSize(700, 500));
@@ -109,24 +109,24 @@ TEST_F(MainWindowState, OpensAtTheSavedGeometryAndRecordsEachState) {
 }
 
 TEST_F(MainWindowState, AMaximisedStartKeepsTheNormalGeometryForLater) {
-    generalSettings().isMaximized = 1;
-    generalSettings().windowWidth = 600;
-    generalSettings().windowHeight = 420;
+    settings_.general.isMaximized = 1;
+    settings_.general.windowWidth = 600;
+    settings_.general.windowHeight = 420;
     MainWindow& w = window();
     EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
     w.show();
     w.close();
-    EXPECT_EQ(generalSettings().isMaximized, 1);
-    EXPECT_EQ(generalSettings().windowWidth, 600);
-    EXPECT_EQ(generalSettings().windowHeight, 420);
+    EXPECT_EQ(w.settings().general.isMaximized, 1);
+    EXPECT_EQ(w.settings().general.windowWidth, 600);
+    EXPECT_EQ(w.settings().general.windowHeight, 420);
 }
 
 TEST_F(MainWindowState, ClosingRecordsTheStateAndWithoutSaveWindowPositionNoWindowKeysAreWritten) {
     test::TempDir dir;
     const std::string file = (dir / "config.ini").string();
     for (const int8_t save : {1, 0}) {
-        generalSettings() = GeneralSettings();
-        generalSettings().saveWindowPosition = save;
+        settings_.general = GeneralSettings();
+        settings_.general.saveWindowPosition = save;
         MainWindow& w = window();
         w.show();
         w.resize(720, 520);
@@ -136,7 +136,7 @@ TEST_F(MainWindowState, ClosingRecordsTheStateAndWithoutSaveWindowPositionNoWind
         w.runCommand(CmdExit);
         EXPECT_TRUE(closed);
         EXPECT_FALSE(w.isVisible());
-        ASSERT_TRUE(saveSettingsTo(file, conversionSettings(), generalSettings()));
+        ASSERT_TRUE(saveSettingsTo(file, w.settings().conversion, w.settings().general));
 
         const std::string text = test::readFile(file);
         EXPECT_EQ(text.find("IsMaximized") != std::string::npos, save == 1) << text.substr(0, 400);
@@ -150,10 +150,10 @@ TEST_F(MainWindowState, ClosingRecordsTheStateAndWithoutSaveWindowPositionNoWind
 TEST_F(MainWindowState, AbsurdSettingsStillOpenTheWindowOnTheScreen) {
     const Box screen{0, 0, 1024, 768};
     for (const Box saved : {Box{-300, -300, -20, -20}, Box{0, 0, 100000, 100000}, Box{90000, -90000, 600, 400}}) {
-        generalSettings().windowX = saved.x;
-        generalSettings().windowY = saved.y;
-        generalSettings().windowWidth = saved.width;
-        generalSettings().windowHeight = saved.height;
+        settings_.general.windowX = saved.x;
+        settings_.general.windowY = saved.y;
+        settings_.general.windowWidth = saved.width;
+        settings_.general.windowHeight = saved.height;
         MainWindow& w = window({screen});
         const QRect opened(w.pos(), w.size());
         EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(opened)) << saved.x << " " << saved.width;

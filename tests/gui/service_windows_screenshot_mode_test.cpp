@@ -30,7 +30,7 @@ protected:
 
 TEST_F(ScreenshotMode, WritesBothPicturesOfTheFilledWindow) {
     test::TempDir dir;
-    EXPECT_EQ(runScreenshotMode(dir.str(), parts(), screens), 0);
+    EXPECT_EQ(runScreenshotMode(dir.str(), parts(), settings_, screens), 0);
     const QImage full(QString::fromStdString((dir / "pixalto1.jpg").string()));
     const QImage small(QString::fromStdString((dir / "pixalto1x.jpg").string()));
     ASSERT_FALSE(full.isNull());
@@ -46,7 +46,7 @@ TEST_F(ScreenshotMode, WritesBothPicturesOfTheFilledWindow) {
 TEST_F(ScreenshotMode, AMissingFolderWritesNothing) {
     test::TempDir dir;
     const fs::path missing = dir / "missing";
-    EXPECT_EQ(runScreenshotMode(missing.string(), parts(), screens), 0);
+    EXPECT_EQ(runScreenshotMode(missing.string(), parts(), settings_, screens), 0);
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }

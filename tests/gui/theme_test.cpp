@@ -60,8 +60,8 @@ protected:
     void SetUp() override {
         gfx_ = temp_.path() / "gfx";
         setThemeFolder(gfx_.string());
-        generalSettings().uiTheme = "handdrawn";
-        generalSettings().uiSize = 2;
+        general_.uiTheme = "handdrawn";
+        general_.uiSize = 2;
         themePacks().clear();
         loadBuiltInPictures();
         builtIn_ = pictureTables();
@@ -86,6 +86,7 @@ protected:
     test::TempDir temp_;
     std::filesystem::path gfx_;
     PictureTables builtIn_;
+    GeneralSettings general_;
 };
 
 TEST_F(ThemeTest, BuiltInPicturesHaveTheirSizes) {
@@ -121,8 +122,8 @@ TEST_F(ThemeTest, ToolbarIconSizes) {
 TEST_F(ThemeTest, MissingFolderKeepsBuiltInPicturesAndTheme) {
     scanThemePacks();
     EXPECT_TRUE(themePacks().empty());
-    loadTheme(true, true, true);
-    EXPECT_EQ(generalSettings().uiTheme, "handdrawn");
+    loadTheme(general_, true, true, true);
+    EXPECT_EQ(general_.uiTheme, "handdrawn");
     expectBuiltInPictures();
 }
 
@@ -150,10 +151,10 @@ TEST_F(ThemeTest, MissingPackFallsBackToTheLastOneFound) {
     const std::string cfg = crlf("[Theme]\nName=X\n[Icons]\nNew=new\n");
     writePack("first", {{"theme.cfg", cfg}, {"new_16.png", solidPng(Qt::red, 16)}});
     writePack("second", {{"theme.cfg", cfg}, {"new_16.png", solidPng(Qt::blue, 16)}});
-    generalSettings().uiTheme = "deleted";
+    general_.uiTheme = "deleted";
     scanThemePacks();
-    loadTheme(true, true, true);
-    EXPECT_EQ(generalSettings().uiTheme, "second");
+    loadTheme(general_, true, true, true);
+    EXPECT_EQ(general_.uiTheme, "second");
     EXPECT_EQ(colourOf(pictureTables().small.at("New")), "#0000ff");
 }
 
@@ -162,9 +163,9 @@ TEST_F(ThemeTest, ToolbarIconsOfTheHugeSizeComeFromTheirOwnEntries) {
                       {"new_16.png", solidPng(Qt::red, 16)},
                       {"new_64.png", solidPng(Qt::blue, 64)},
                       {"add_16.png", solidPng(Qt::green, 16)}});
-    generalSettings().uiTheme = "big";
-    generalSettings().uiSize = 4;
-    loadTheme(true, true, true);
+    general_.uiTheme = "big";
+    general_.uiSize = 4;
+    loadTheme(general_, true, true, true);
     const PictureTables& tables = pictureTables();
     EXPECT_EQ(tables.toolbar.at("New").size(), QSize(64, 64));
     EXPECT_EQ(colourOf(tables.toolbar.at("New")), "#0000ff");
@@ -182,9 +183,9 @@ TEST_F(ThemeTest, EntryNamesFromValues) {
                         {"icons/add.png", solidPng(Qt::green, 20)},
                         {"icons/add_16.png", solidPng(Qt::black, 16)},
                         {"icons/add.png_24.png", solidPng(Qt::black, 24)}});
-    generalSettings().uiTheme = "names";
-    generalSettings().uiSize = 1;
-    loadTheme(true, true, true);
+    general_.uiTheme = "names";
+    general_.uiSize = 1;
+    loadTheme(general_, true, true, true);
     const PictureTables& tables = pictureTables();
     EXPECT_EQ(colourOf(tables.window.at("Convert")), "#00ffff");
     EXPECT_EQ(colourOf(tables.small.at("New")), "#ff0000");
@@ -199,12 +200,12 @@ TEST_F(ThemeTest, OnlyTheRequestedTablesChange) {
                        {"go_16.png", solidPng(Qt::cyan, 64)},
                        {"new_16.png", solidPng(Qt::red, 16)},
                        {"new_32.png", solidPng(Qt::blue, 32)}});
-    generalSettings().uiTheme = "some";
-    loadTheme(false, false, true);
+    general_.uiTheme = "some";
+    loadTheme(general_, false, false, true);
     EXPECT_TRUE(samePicture(pictureTables().window.at("Convert"), builtIn_.window.at("Convert")));
     EXPECT_TRUE(samePicture(pictureTables().small.at("New"), builtIn_.small.at("New")));
     EXPECT_EQ(colourOf(pictureTables().toolbar.at("New")), "#0000ff");
-    loadTheme(true, false, false);
+    loadTheme(general_, true, false, false);
     EXPECT_EQ(colourOf(pictureTables().window.at("Convert")), "#00ffff");
 }
 
@@ -213,10 +214,10 @@ TEST_F(ThemeTest, ASecondPackReplacesOnlyWhatItHas) {
                       {"new_16.png", solidPng(Qt::red, 16)},
                       {"add_16.png", solidPng(Qt::red, 16)}});
     writePack("two", {{"theme.cfg", crlf("[Icons]\nNew=new\n")}, {"new_16.png", solidPng(Qt::blue, 16)}});
-    generalSettings().uiTheme = "one";
-    loadTheme(true, true, true);
-    generalSettings().uiTheme = "two";
-    loadTheme(true, true, true);
+    general_.uiTheme = "one";
+    loadTheme(general_, true, true, true);
+    general_.uiTheme = "two";
+    loadTheme(general_, true, true, true);
     EXPECT_EQ(colourOf(pictureTables().small.at("New")), "#0000ff");
     EXPECT_EQ(colourOf(pictureTables().small.at("Add")), "#ff0000");
 }
@@ -225,16 +226,16 @@ TEST_F(ThemeTest, KeyOnTheLastLineWithoutLineBreakLoadsNothing) {
     writePack("open", {{"theme.cfg", crlf("[Icons]\nAdd=add\n") + "New=new"},
                        {"new_16.png", solidPng(Qt::red, 16)},
                        {"add_16.png", solidPng(Qt::blue, 16)}});
-    generalSettings().uiTheme = "open";
-    loadTheme(true, true, true);
+    general_.uiTheme = "open";
+    loadTheme(general_, true, true, true);
     EXPECT_TRUE(samePicture(pictureTables().small.at("New"), builtIn_.small.at("New")));
     EXPECT_EQ(colourOf(pictureTables().small.at("Add")), "#0000ff");
 }
 
 TEST_F(ThemeTest, EntriesOfSizeZeroAreIgnored) {
     writePack("zero", {{"theme.cfg", crlf("[Icons]\nNew=new\n")}, {"new_16.png", ""}});
-    generalSettings().uiTheme = "zero";
-    loadTheme(true, true, true);
+    general_.uiTheme = "zero";
+    loadTheme(general_, true, true, true);
     expectBuiltInPictures();
 }
 
@@ -328,10 +329,10 @@ TEST_F(ThemeTest, HostilePacksLeaveThePictures) {
         SCOPED_TRACE(pack.what);
         std::filesystem::remove_all(gfx_);
         writeFileBytes("bad.zip", pack.bytes);
-        generalSettings().uiTheme = "bad";
+        general_.uiTheme = "bad";
         scanThemePacks();
-        loadTheme(true, true, true);
-        EXPECT_EQ(generalSettings().uiTheme, "bad");
+        loadTheme(general_, true, true, true);
+        EXPECT_EQ(general_.uiTheme, "bad");
         expectBuiltInPictures();
     }
     EXPECT_LT(peakMemoryKiB() - memoryBefore, 64 * 1024) << "the reader held far more than its caps";
@@ -340,9 +341,9 @@ TEST_F(ThemeTest, HostilePacksLeaveThePictures) {
 TEST_F(ThemeTest, AHugeThemeCfgCountsWithItsStart) {
     const std::string cfg = crlf("[Theme]\nName=Long\n[Icons]\nNew=new\n") + std::string(10 << 20, ';');
     writePack("long", {{"theme.cfg", cfg}, {"new_16.png", solidPng(Qt::red, 16)}});
-    generalSettings().uiTheme = "long";
+    general_.uiTheme = "long";
     const long memoryBefore = peakMemoryKiB();
-    loadTheme(true, true, true);
+    loadTheme(general_, true, true, true);
     EXPECT_LT(peakMemoryKiB() - memoryBefore, 8 * 1024);
     EXPECT_EQ(colourOf(pictureTables().small.at("New")), "#ff0000");
     EXPECT_EQ(themeDisplayName("long"), "Long");
@@ -366,9 +367,9 @@ TEST_F(ThemeTest, OwnPacksFillEverySlot) {
         for (int uiSize = 0; uiSize <= 4; ++uiSize) {
             SCOPED_TRACE(std::string(theme) + " at size code " + std::to_string(uiSize));
             loadBuiltInPictures();
-            generalSettings().uiTheme = theme;
-            generalSettings().uiSize = uiSize;
-            loadTheme(true, true, true);
+            general_.uiTheme = theme;
+            general_.uiSize = uiSize;
+            loadTheme(general_, true, true, true);
             const int size = toolbarIconSize(uiSize);
             const PictureTables& tables = pictureTables();
             for (const PictureName& icon : kIconNames) {

@@ -7,7 +7,6 @@
 #include <mutex>
 #include <thread>
 
-#include "core/run_state.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
 #include "engine/pause_gate.h"
@@ -23,17 +22,14 @@ const std::string kBom = "\xEF\xBB\xBF";
 class ListExport : public ::testing::Test {
 protected:
     void SetUp() override { setProgress(0, 1); }
-    static void setProgress(int32_t resultCount, int8_t runFlag) {
-        std::lock_guard<std::mutex> lock(progressLock());
-        workerProgress() = WorkerProgress{};
-        workerProgress().resultCount = resultCount;
-        workerProgress().runFlag = runFlag;
+    void setProgress(int32_t resultCount, int8_t runFlag) {
+        control.restart(true);
+        control.setResult(resultCount);
+        if (runFlag == 0) control.requestStop();
     }
-    static WorkerProgress progress() {
-        std::lock_guard<std::mutex> lock(progressLock());
-        return workerProgress();
-    }
+    WorkerProgress progress() const { return control.snapshot(); }
     test::TempDir dir;
+    JobControl control;
 };
 
 TEST_F(ListExport, WritesTheRowsWithByteOrderMarkAndCrLfAfterEach) {
@@ -41,7 +37,7 @@ TEST_F(ListExport, WritesTheRowsWithByteOrderMarkAndCrLfAfterEach) {
     test::writeFile(path, "an older, longer list that is replaced");
     setProgress(4, 1);
     const std::vector<std::string> rows = {"/p/a.pcx", "/p/sub dir/b \xC3\xA9.pcx", "/p/c.pcx"};
-    EXPECT_EQ(writeListFile(rows, path), 3);
+    EXPECT_EQ(writeListFile(control, rows, path), 3);
     EXPECT_EQ(test::readFile(path), kBom + "/p/a.pcx\r\n/p/sub dir/b \xC3\xA9.pcx\r\n/p/c.pcx\r\n");
     EXPECT_EQ(progress().progressIndex, 3);
     EXPECT_EQ(progress().resultCount, 7);  // added to what was there
@@ -51,7 +47,7 @@ TEST_F(ListExport, WritesTheRowsWithByteOrderMarkAndCrLfAfterEach) {
 TEST_F(ListExport, AStoppedExportKeepsTheByteOrderMarkAndNoRows) {
     const std::string path = (dir / "list.txt").string();
     setProgress(0, 0);
-    EXPECT_EQ(writeListFile({"/p/a.pcx", "/p/b.pcx"}, path), 0);
+    EXPECT_EQ(writeListFile(control, {"/p/a.pcx", "/p/b.pcx"}, path), 0);
     EXPECT_EQ(test::readFile(path), kBom);
     EXPECT_EQ(progress().progressIndex, 0);
     EXPECT_EQ(progress().resultCount, 0);
@@ -59,16 +55,16 @@ TEST_F(ListExport, AStoppedExportKeepsTheByteOrderMarkAndNoRows) {
 
 TEST_F(ListExport, AFileThatCannotBeWrittenCountsNothing) {
     const std::string path = (dir / "missing" / "list.txt").string();
-    EXPECT_EQ(writeListFile({"/p/a.pcx"}, path), 0);
+    EXPECT_EQ(writeListFile(control, {"/p/a.pcx"}, path), 0);
     EXPECT_EQ(progress().resultCount, 0);
     EXPECT_FALSE(fs::exists(dir / "missing"));
 }
 
-TEST_F(ListExport, RunsAsAJobOnTheJobsInputPath) {
+TEST_F(ListExport, RunsAsAJobBody) {
     const std::string path = (dir / "job.lst").string();
-    conversionJob().inputPath = path;
-    setRowsToExport({"/x/1.pcx", "/x/2.pcx"});
-    startJob(exportListFile).join();
+    const std::vector<std::string> rows = {"/x/1.pcx", "/x/2.pcx"};
+    setProgress(0, 0);  // the job's start lets it go on
+    startJob(control, [&](JobControl& own) { writeListFile(own, rows, path); }).join();
     EXPECT_EQ(test::readFile(path), kBom + "/x/1.pcx\r\n/x/2.pcx\r\n");
     EXPECT_EQ(progress().resultCount, 2);
 }
@@ -86,7 +82,6 @@ TEST_F(ListExport, ChoosesTheNameAndAsksOnlyBeforeReplacingContent) {
 }
 
 TEST_F(ListExport, AnExportedListImportsEveryPathOnce) {
-    resetConversionJob();
     std::vector<std::string> rows;
     for (const char* name : {"a.pcx", "sub dir/b \xC3\xA9.pcx", "c.PCX"}) {
         fs::create_directories((dir / name).parent_path());
@@ -94,29 +89,30 @@ TEST_F(ListExport, AnExportedListImportsEveryPathOnce) {
         rows.push_back((dir / name).string());
     }
     const std::string list = (dir / "list.txt").string();
-    ASSERT_EQ(writeListFile(rows, list), 3);
+    ASSERT_EQ(writeListFile(control, rows, list), 3);
 
-    conversionJob().inputPath = list;
+    InputFileList inputs;
+    InputIntake intake{inputs, {}, {}};
+    const JobBody import = [&](JobControl& own) { importListFile(own, intake, list); };
     setProgress(0, 1);
-    startJob(importListFile).join();
+    startJob(control, import).join();
     EXPECT_EQ(progress().resultCount, 3);
-    ASSERT_EQ(inputFileList().size(), 3u);
+    ASSERT_EQ(inputs.size(), 3u);
     std::vector<std::string> imported;
-    for (const InputFileEntry* entry : inputFileList().entries()) imported.push_back(entry->path);
+    for (const InputFileEntry* entry : inputs.entries()) imported.push_back(entry->path);
     EXPECT_EQ(imported, rows);
 
     // Imported again into the same list: every path is there already.
     setProgress(0, 1);
-    startJob(importListFile).join();
+    startJob(control, import).join();
     EXPECT_EQ(progress().resultCount, 0);
-    EXPECT_EQ(inputFileList().size(), 3u);
-    resetConversionJob();
+    EXPECT_EQ(inputs.size(), 3u);
 }
 
 TEST_F(ListExport, WaitsWhileThePauseGateIsClosed) {
     const std::string path = (dir / "list.txt").string();
     closePauseGate();
-    std::thread job([&] { writeListFile({"/p/a.pcx", "/p/b.pcx"}, path); });
+    std::thread job([&] { writeListFile(control, {"/p/a.pcx", "/p/b.pcx"}, path); });
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(progress().progressIndex, 0);

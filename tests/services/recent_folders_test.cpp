@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/process_settings.h"
 #include "core/general_settings.h"
-#include "core/run_state.h"
 
 namespace pixalto {
 namespace {
@@ -65,19 +63,15 @@ TEST(OutputFolderList, TakesTheRecentEntriesAndSelectsTheOutputFolder) {
     EXPECT_EQ(refill.choice.selected, -1);
 }
 
-TEST(RecentFolders, TheProcessSettingsAreUsedAndForgottenWithoutHistory) {
-    const test::SavedProcessSettings saved;
-    conversionSettings().outFoldersNumber = 2;
-    generalSettings().recentOutFolders = "/a/\t/b/";
-    EXPECT_TRUE(pushRecentFolder("/c/"));
-    EXPECT_EQ(generalSettings().recentOutFolders, "/c/\t/a/");
+TEST(RecentFolders, AreForgottenWithoutHistory) {
+    std::string recent = "/a/\t/b/";
+    EXPECT_TRUE(pushRecentFolder(recent, 2, "/c/"));
+    EXPECT_EQ(recent, "/c/\t/a/");
 
-    conversionSettings().outFoldersHistory = 1;
-    forgetRecentFoldersWithoutHistory();
-    EXPECT_EQ(generalSettings().recentOutFolders, "/c/\t/a/");
-    conversionSettings().outFoldersHistory = 0;
-    forgetRecentFoldersWithoutHistory();
-    EXPECT_EQ(generalSettings().recentOutFolders, "");
+    forgetRecentFoldersWithoutHistory(1, recent);
+    EXPECT_EQ(recent, "/c/\t/a/");
+    forgetRecentFoldersWithoutHistory(0, recent);
+    EXPECT_EQ(recent, "");
 }
 
 }  // namespace

@@ -203,6 +203,10 @@ protected:
         useUrl(refusing.url());
     }
     const test::RefusingPort refusing;
+    // The scheduled check with the plain check behind a Yes.
+    bool runScheduledUpdateCheck(GeneralSettings& general, int64_t now) {
+        return pixalto::runScheduledUpdateCheck(general, now, boxes, [this] { checkForUpdate(boxes, opener); });
+    }
     static constexpr int64_t kNow = 1800000000;
     static constexpr int64_t kDay = 86400;
 };
@@ -211,24 +215,24 @@ TEST_F(ScheduledCheck, AsksOnlyWhenTheIntervalHasPassed) {
     GeneralSettings general;
     general.updateRange = 1;  // every week
     general.updateDate = static_cast<int32_t>(kNow - 6 * kDay);
-    EXPECT_FALSE(runScheduledUpdateCheck(general, kNow, boxes, opener));
+    EXPECT_FALSE(runScheduledUpdateCheck(general, kNow));
     EXPECT_TRUE(boxes.asked.empty());
     EXPECT_EQ(general.updateDate, kNow - 6 * kDay);
 
     general.updateDate = static_cast<int32_t>(kNow - 8 * kDay);
-    EXPECT_TRUE(runScheduledUpdateCheck(general, kNow, boxes, opener));  // answered No
+    EXPECT_TRUE(runScheduledUpdateCheck(general, kNow));  // answered No
     EXPECT_EQ(boxes.asked, std::vector<Question>{Question::CheckForUpdates});
     EXPECT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(general.updateDate, kNow);
 
     general.updateRange = 5;  // never
     general.updateDate = 0;
-    EXPECT_FALSE(runScheduledUpdateCheck(general, kNow, boxes, opener));
+    EXPECT_FALSE(runScheduledUpdateCheck(general, kNow));
     EXPECT_EQ(general.updateDate, 0);
 
     general.updateRange = 1;
     general.updateDate = INT32_MAX;  // far in the future: never due, no overflow
-    EXPECT_FALSE(runScheduledUpdateCheck(general, kNow, boxes, opener));
+    EXPECT_FALSE(runScheduledUpdateCheck(general, kNow));
     EXPECT_EQ(boxes.asked.size(), 1u);
 }
 
@@ -239,7 +243,7 @@ TEST_F(ScheduledCheck, YesRunsTheCheck) {
     general.updateRange = 0;  // every day
     general.updateDate = static_cast<int32_t>(kNow - kDay - 1);
     boxes.answers = {true};
-    EXPECT_TRUE(runScheduledUpdateCheck(general, kNow, boxes, opener));
+    EXPECT_TRUE(runScheduledUpdateCheck(general, kNow));
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[1].title, "No Update");
     EXPECT_EQ(general.updateDate, kNow);

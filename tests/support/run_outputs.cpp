@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "tests/support/test_support.h"
+
 namespace pixalto::test {
 
 namespace fs = std::filesystem;
@@ -14,6 +16,13 @@ std::vector<std::string> fileNamesIn(const fs::path& folder) {
     for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::map<std::string, std::string> filesBelow(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) files[fs::relative(e.path(), folder).string()] = readFile(e.path());
+    return files;
 }
 
 bool isTemporaryOutput(const fs::path& file) {

@@ -2,6 +2,7 @@
 // What a run leaves in a folder: finished outputs, and the temporary files an
 // output is written under before it takes its name.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@ namespace pixalto::test {
 
 // The names of a folder's entries, sorted.
 std::vector<std::string> fileNamesIn(const std::filesystem::path& folder);
+
+// Every file below the folder, by its path relative to the folder, with its bytes.
+std::map<std::string, std::string> filesBelow(const std::filesystem::path& folder);
 
 // A file an output is written under ("pixalto..." beside it, or a hidden
 // ".pixalto-..." for the atomic writes).

@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "core/format_catalogue.h"
-#include "core/run_state.h"
+#include "engine/run_preparation.h"
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
 #include "engine/pipeline.h"
@@ -101,30 +100,22 @@ void withFileSizeLimit(uint64_t bytes, const std::function<void()>& action) {
 }
 
 void EngineTest::SetUp() {
-    savedJob_ = conversionJob();
-    applyDefaults(conversionSettings(), true);
-    resetConversionJob();
+    applyDefaults(settings_, true);
+    sequence_ = startFileSequence();
     inputFolder_ = (dir_.path() / "in").string() + "/";
     outputFolder_ = (dir_.path() / "out").string() + "/";
     std::filesystem::create_directories(inputFolder_);
     std::filesystem::create_directories(outputFolder_);
-    ConversionJob& job = conversionJob();
-    job.consoleRun = 1;
-    job.outputFolder = outputFolder_;
+    request_.consoleRun = true;
+    request_.outputFolder = outputFolder_;
     chooseFormat("png");
 }
 
-void EngineTest::TearDown() { conversionJob() = savedJob_; }
-
 void EngineTest::chooseFormat(const std::string& extension, int bitDepth) {
-    ConversionJob& job = conversionJob();
-    const OutputFormat* format = findOutputFormat(extension);
-    ASSERT_NE(format, nullptr) << extension;
-    job.outputExtension = extension;
-    job.formatId = format->formatId;
-    job.targetBitDepth = bitDepth;
-    job.autoBitDepth = bitDepth == 0 ? 1 : 0;
-    job.saveFlags = saveFlagsFor(conversionSettings(), extension);
+    const auto depth = bitDepthSettingOf(extension);
+    ASSERT_NE(depth, nullptr) << extension;
+    request_.outputExtension = extension;
+    settings_.*depth = bitDepth;
 }
 
 std::string EngineTest::writeInput(const std::string& relativePath, const std::string& bytes) {
@@ -135,10 +126,32 @@ std::string EngineTest::writeInput(const std::string& relativePath, const std::s
 }
 
 bool EngineTest::convert(const std::string& inputPath) {
-    ConversionJob& job = conversionJob();
-    job.inputPath = inputPath;
-    job.relativeFolder.clear();
-    return convertFile(job, conversionSettings()).converted;
+    outcome_ = convertFile(*plan(), {inputPath, ""}, sequence_, names_);
+    return outcome_.converted;
+}
+
+bool EngineTest::queue(const std::string& path) {
+    InputIntake intake{inputs_, request_.inputRoot, {}};
+    return addInputFile(intake, path);
+}
+
+void EngineTest::scanInput() {
+    InputIntake intake{inputs_, request_.inputRoot, {}};
+    JobControl control;
+    runJobAndWait(control, [&intake](JobControl& own) { scanInputFolder(own, intake); });
+}
+
+std::thread EngineTest::startWorker(const ConversionFailureHook& onFailure) {
+    workerPlan_ = plan();
+    control_.setResult(0);
+    return startJob(control_, [this, onFailure](JobControl& own) {
+        runConversionWorker(own, *workerPlan_, inputs_, sequence_, onFailure);
+    });
+}
+
+int32_t EngineTest::runWorker(const ConversionFailureHook& onFailure) {
+    startWorker(onFailure).join();
+    return control_.snapshot().resultCount;
 }
 
 }  // namespace pixalto::test

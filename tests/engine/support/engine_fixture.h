@@ -1,14 +1,21 @@
 #pragma once
-// Shared set-up of the engine tests: a clean job and settings for one output
-// format, PCX pictures written into a temporary folder, and an independent
-// decoder (ImageMagick, FreeImage where ImageMagick cannot read a format).
+// Shared set-up of the engine tests: settings and a run request for one
+// output format, from which each conversion builds its plan, PCX pictures
+// written into a temporary folder, and an independent decoder (ImageMagick,
+// FreeImage where ImageMagick cannot read a format).
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "core/conversion_settings.h"
+#include "engine/input_file_list.h"
+#include "engine/jobs.h"
+#include "engine/output_names.h"
+#include "engine/pipeline.h"
+#include "engine/run/run_plan.h"
 #include "tests/engine/pcx_samples.h"
 #include "tests/support/run_outputs.h"
 #include "tests/support/test_support.h"
@@ -45,18 +52,36 @@ void withFileSizeLimit(uint64_t bytes, const std::function<void()>& action);
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    // Gives the process's run state back as the test found it (debug mode and
-    // the other fields a test may change).
-    void TearDown() override;
-    // Points the job at an output format with automatic depth and its save flags.
+    // Makes the extension the request's output format, with the format's
+    // depth setting (0: automatic).
     void chooseFormat(const std::string& extension, int bitDepth = 0);
     // Writes a PCX file below the input folder and returns its path.
     std::string writeInput(const std::string& relativePath, const std::string& bytes);
-    // Converts one file through the pipeline.
+    // The plan of the settings and the request as they are now.
+    std::shared_ptr<const RunPlan> plan() const { return prepareRun(settings_, request_); }
+    // Converts one file (no subfolder) through the pipeline with a fresh
+    // plan and the test's sequence and output names; outcome_ tells how.
     bool convert(const std::string& inputPath);
+    // Offers a file to the add-file rule (subfolders below request_.inputRoot).
+    bool queue(const std::string& path);
+    // Scans request_.inputRoot into the list as the console does.
+    void scanInput();
+    // Runs the conversion worker over the list with a fresh plan on a thread
+    // of its own, waits for it and returns the number converted.
+    int32_t runWorker(const ConversionFailureHook& onFailure = {});
+    // The same without waiting: join the thread, then read progress().
+    std::thread startWorker(const ConversionFailureHook& onFailure = {});
+    WorkerProgress progress() const { return control_.snapshot(); }
 
     TempDir dir_;
-    ConversionJob savedJob_;
+    ConversionSettings settings_;
+    RunRequest request_;
+    InputFileList inputs_;
+    FileSequence sequence_;
+    OutputNames names_{inputs_};
+    JobControl control_;
+    ConvertOutcome outcome_;
+    std::shared_ptr<const RunPlan> workerPlan_;
     std::string inputFolder_;
     std::string outputFolder_;
 };

@@ -1,0 +1,32 @@
+#include "engine/run/file_steps.h"
+
+#include <algorithm>
+
+#include "engine/output_folders.h"
+#include "engine/signatures/file_signature.h"
+#include "platform/interrupts.h"
+
+namespace pixalto {
+
+ConvertOutcome convertEntry(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence,
+                            OutputNames& names, const LinePrinter& print) {
+    if (plan.settings.keepSubfolders == 1) makeOutputSubfoldersFor(plan.outputFolder, file.relativeFolder);
+    if (plan.debug) {
+        print("Processing: " + file.path);
+        print("File Format: " + detectFileFormat(file.path));
+    }
+    return convertFile(plan, file, sequence, names);
+}
+
+void publishOutcome(const RunPlan& plan, const SourceFile& file, const ConvertOutcome& outcome,
+                    const LinePrinter& print, const ConversionFailureHook& onFailure) {
+    if (plan.debug)
+        print(outcome.converted ? "[OK] Saving As: " + outcome.outputPath
+                                : std::string("[ERROR] Unable to convert the file!"));
+    // A file abandoned because of a signal is not a failure of the file.
+    if (!outcome.converted && !interrupted() && onFailure) onFailure(file.path, outcome.reason);
+}
+
+int64_t shownMillis(int64_t millis) { return std::max<int64_t>(millis, 1000); }
+
+}  // namespace pixalto

@@ -1,0 +1,51 @@
+#pragma once
+// The plan of a conversion run: everything worked out once before its first
+// file. A plan never changes; the threads of a run share it, and two runs
+// with plans of their own may convert in one process at the same time.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/conversion_settings.h"
+#include "engine/run/run_request.h"
+
+namespace pixalto {
+
+struct RunPlan {
+    ConversionSettings settings;  // the run's own copy
+    std::string inputRoot;        // the request's folders, as checked
+    std::string outputFolder;
+    std::string outputExtension;
+    int32_t formatId = 0;
+    int32_t targetBitDepth = 0;  // 0: each file gets the automatic depth
+    int32_t saveFlags = 0;
+    bool automaticDepth = false;
+    bool consoleRun = false;
+    bool debug = false;
+    // A file's name or watermark depends on the files converted before it.
+    bool orderDependent = false;
+};
+
+// The plan of a run of the settings for the request.
+std::shared_ptr<const RunPlan> prepareRun(const ConversionSettings& settings, const RunRequest& request);
+
+// One input file of a run.
+struct SourceFile {
+    std::string path;
+    std::string relativeFolder;  // below the input root, ending with "/", or ""
+};
+
+// The values of a file that depend on the files converted before it. The
+// worker hands them in and moves them on after each converted file.
+struct FileSequence {
+    int32_t fileCounter = 1;   // "%n%"
+    int32_t randomNumber = 1;  // "%rnd%"
+    // "%bpp%" of the watermark text: the run's depth; in automatic mode the
+    // depth that the file before got (0 before the first).
+    int32_t bitDepth = 0;
+};
+
+// A fresh sequence: counter 1 and a new random number.
+FileSequence startFileSequence();
+
+}  // namespace pixalto
