@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/input_file_list.h"
-#include "engine/jobs.h"
+#include "engine/inputs/input_file_list.h"
+#include "engine/run/jobs.h"
 #include "platform/paths.h"
 
 int main(int argc, char** argv) {

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "engine/jobs.h"
+#include "engine/run/jobs.h"
 #include "platform/paths.h"
 #include "services/progress_text.h"
 

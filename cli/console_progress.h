@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/jobs.h"
+#include "engine/run/jobs.h"
 
 namespace pixalto {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "engine/input_file_list.h"
+#include "engine/inputs/input_file_list.h"
 
 namespace pixalto {
 

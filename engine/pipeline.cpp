@@ -17,7 +17,7 @@
 #include "engine/formats/tiff_colour_writer.h"
 #include "engine/naming/filename_mask.h"
 #include "engine/pcx/pcx_loader.h"
-#include "engine/drawing_layer.h"
+#include "engine/drawing/drawing_layer.h"
 #include "engine/output_names.h"
 #include "engine/save.h"
 #include "engine/transforms/transforms.h"

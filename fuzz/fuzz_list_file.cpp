@@ -24,8 +24,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/input_file_list.h"
-#include "engine/jobs.h"
+#include "engine/inputs/input_file_list.h"
+#include "engine/run/jobs.h"
 
 using namespace pixalto;
 

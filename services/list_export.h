@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/job_control.h"
+#include "engine/run/job_control.h"
 
 namespace pixalto {
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/drawing_layer.h"
+#include "engine/drawing/drawing_layer.h"
 
 namespace pixalto {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Solid frame and text or picture watermark, drawn onto the working bitmap
-// (24 bits) from the descriptions of engine/drawing_layer.h.
+// (24 bits) from the descriptions of engine/drawing/drawing_layer.h.
 #include "engine/bitmap.h"
-#include "engine/drawing_layer.h"
+#include "engine/drawing/drawing_layer.h"
 
 namespace pixalto {
 

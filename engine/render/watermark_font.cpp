@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/font_family.h"
+#include "engine/drawing/font_family.h"
 #include "engine/render/render.h"
 
 namespace pixalto {

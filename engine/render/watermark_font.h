@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/drawing_layer.h"
+#include "engine/drawing/drawing_layer.h"
 
 namespace pixalto {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/jobs.h"
+#include "engine/run/jobs.h"
 #include "engine/output_names.h"
 #include "engine/pipeline.h"
 #include "engine/run/run_plan.h"

@@ -1,7 +1,7 @@
 #include "engine/run/run_plan.h"
 
-#include "engine/input_file_list_internal.h"
-#include "engine/parallel_worker.h"
+#include "engine/inputs/input_file_list_internal.h"
+#include "engine/run/parallel_worker.h"
 #include "engine/run_preparation.h"
 
 namespace pixalto {

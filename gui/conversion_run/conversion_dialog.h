@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <string>
 
-#include "engine/jobs.h"
+#include "engine/run/jobs.h"
 
 class QLabel;
 class QProgressBar;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input_file_list.h"
+#include "engine/inputs/input_file_list.h"
 
 namespace pixalto {
 

@@ -6,7 +6,7 @@
 
 #include "config/language_table.h"
 #include "config/message_boxes.h"
-#include "engine/jobs.h"
+#include "engine/run/jobs.h"
 #include "gui/file_list/file_choosers.h"
 #include "gui/file_list/file_list_commands.h"
 #include "gui/file_list/file_list_model.h"

@@ -10,7 +10,7 @@
 
 #include "config/language_table.h"
 #include "gui/dialog_flags.h"
-#include "engine/pause_gate.h"
+#include "engine/run/pause_gate.h"
 
 namespace pixalto {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "config/message_boxes.h"
-#include "engine/jobs.h"
+#include "engine/run/jobs.h"
 
 class QProgressBar;
 

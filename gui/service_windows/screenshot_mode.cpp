@@ -9,6 +9,7 @@
 
 #include "gui/file_list/file_list_model.h"
 #include "gui/file_list/file_list_view.h"
+#include "gui/main_window/main_window.h"
 #include "gui/service_windows/screenshot_pictures.h"
 
 namespace pixalto {

@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "gui/main_window/main_window.h"
+#include "core/general_settings.h"
+#include "gui/main_window/layout_rule.h"
 
 namespace pixalto {
+
+class MainWindow;
+struct DesktopParts;
 
 // Builds and shows the window with the settings, fills it, waits, captures
 // and saves. Does nothing when the folder (the program folder when empty)

@@ -5,8 +5,8 @@
 #include <map>
 #include <thread>
 
-#include "engine/input_file_list.h"
-#include "engine/jobs.h"
+#include "engine/inputs/input_file_list.h"
+#include "engine/run/jobs.h"
 #include "engine/run/run_plan.h"
 #include "tests/engine/support/engine_fixture.h"
 

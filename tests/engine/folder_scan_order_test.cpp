@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/input_file_list.h"
-#include "engine/jobs.h"
+#include "engine/inputs/input_file_list.h"
+#include "engine/run/jobs.h"
 #include "tests/engine/support/engine_fixture.h"
 
 namespace fs = std::filesystem;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/input_file_list.h"
-#include "engine/jobs.h"
-#include "engine/list_file_reader.h"
+#include "engine/inputs/input_file_list.h"
+#include "engine/run/jobs.h"
+#include "engine/inputs/list_file_reader.h"
 #include "tests/engine/support/engine_fixture.h"
 
 namespace pixalto::test {

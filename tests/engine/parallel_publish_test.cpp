@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/input_file_list.h"
-#include "engine/jobs.h"
-#include "engine/pause_gate.h"
+#include "engine/inputs/input_file_list.h"
+#include "engine/run/jobs.h"
+#include "engine/run/pause_gate.h"
 #include "tests/engine/support/engine_fixture.h"
 
 namespace fs = std::filesystem;

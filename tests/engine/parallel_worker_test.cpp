@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/input_file_list.h"
-#include "engine/jobs.h"
-#include "engine/parallel_worker.h"
+#include "engine/inputs/input_file_list.h"
+#include "engine/run/jobs.h"
+#include "engine/run/parallel_worker.h"
 #include "tests/engine/support/engine_fixture.h"
 
 namespace fs = std::filesystem;

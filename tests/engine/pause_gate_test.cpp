@@ -1,4 +1,4 @@
-#include "engine/pause_gate.h"
+#include "engine/run/pause_gate.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 
-#include "engine/drawing_layer.h"
+#include "engine/drawing/drawing_layer.h"
 #include "engine/render/canvas.h"
 #include "picture_test_helpers.h"
 #include "tests/support/test_support.h"

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/drawing_layer.h"
+#include "engine/drawing/drawing_layer.h"
 #include "picture_test_helpers.h"
 #include "tests/support/test_support.h"
 

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/drawing_layer.h"
-#include "engine/font_family.h"
+#include "engine/drawing/drawing_layer.h"
+#include "engine/drawing/font_family.h"
 #include "engine/render/watermark_font.h"
 #include "tests/support/test_support.h"
 #include "picture_test_helpers.h"

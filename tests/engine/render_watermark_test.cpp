@@ -10,7 +10,7 @@
 
 #include <zlib.h>
 
-#include "engine/drawing_layer.h"
+#include "engine/drawing/drawing_layer.h"
 #include "picture_test_helpers.h"
 #include "tests/support/test_support.h"
 

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/input_file_list.h"
-#include "engine/jobs.h"
-#include "engine/pause_gate.h"
+#include "engine/inputs/input_file_list.h"
+#include "engine/run/jobs.h"
+#include "engine/run/pause_gate.h"
 #include "platform/interrupts.h"
 #include "tests/engine/support/engine_fixture.h"
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/input_file_list.h"
-#include "engine/jobs.h"
+#include "engine/inputs/input_file_list.h"
+#include "engine/run/jobs.h"
 #include "platform/dates.h"
 #include "tests/engine/support/engine_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/language_table.h"
-#include "engine/drawing_layer.h"
+#include "engine/drawing/drawing_layer.h"
 #include "engine/render/watermark_font.h"
 #include "gui/conversion_run/conversion_run.h"
 #include "tests/gui/conversion_run_fixture.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/input_file_list.h"
-#include "engine/pause_gate.h"
+#include "engine/inputs/input_file_list.h"
+#include "engine/run/pause_gate.h"
 #include "gui/conversion_run/conversion_dialog.h"
 #include "tests/engine/pcx_samples.h"
 #include "tests/gui/file_list_fixture.h"

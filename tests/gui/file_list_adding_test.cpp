@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <mutex>
 
-#include "engine/jobs.h"
-#include "engine/pause_gate.h"
+#include "engine/run/jobs.h"
+#include "engine/run/pause_gate.h"
 #include "gui/file_list/file_list_commands.h"
 #include "tests/gui/file_list_fixture.h"
 #include "tests/support/recording_doubles.h"

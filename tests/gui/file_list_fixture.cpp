@@ -8,8 +8,8 @@
 
 #include "config/language_table.h"
 #include "core/general_settings.h"
-#include "engine/input_file_list.h"
-#include "engine/jobs.h"
+#include "engine/inputs/input_file_list.h"
+#include "engine/run/jobs.h"
 #include "gui/file_list/file_list_commands.h"
 
 namespace pixalto::test {

@@ -7,7 +7,7 @@
 
 #include "core/ascii_case.h"
 #include "core/general_settings.h"
-#include "engine/input_file_list.h"
+#include "engine/inputs/input_file_list.h"
 #include "gui/file_list/file_list_commands.h"
 #include "platform/paths.h"
 #include "tests/gui/file_list_fixture.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "config/message_boxes.h"
-#include "engine/input_file_list.h"
-#include "engine/pause_gate.h"
+#include "engine/inputs/input_file_list.h"
+#include "engine/run/pause_gate.h"
 #include "gui/file_list/file_list_commands.h"
 #include "gui/list_jobs/list_jobs.h"
 #include "tests/gui/file_list_fixture.h"

@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "engine/input_file_list.h"
+#include "engine/inputs/input_file_list.h"
 #include "gui/file_list/file_list_commands.h"
 #include "gui/file_list/file_list_model.h"
 #include "gui/file_list/file_list_view.h"

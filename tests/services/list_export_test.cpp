@@ -7,9 +7,9 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/input_file_list.h"
-#include "engine/jobs.h"
-#include "engine/pause_gate.h"
+#include "engine/inputs/input_file_list.h"
+#include "engine/run/jobs.h"
+#include "engine/run/pause_gate.h"
 #include "tests/support/test_support.h"
 
 namespace pixalto {

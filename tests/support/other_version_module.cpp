@@ -3,7 +3,7 @@
 // its entry point, so every drawing function ends the process.
 #include <cstdlib>
 
-#include "engine/drawing_layer.h"
+#include "engine/drawing/drawing_layer.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "engine/run_preparation.h"
-#include "engine/input_file_list.h"
-#include "engine/jobs.h"
+#include "engine/inputs/input_file_list.h"
+#include "engine/run/jobs.h"
 #include "engine/pipeline.h"
 
 namespace pixalto::test {

@@ -1,4 +1,4 @@
-#include "engine/input_file_list.h"
+#include "engine/inputs/input_file_list.h"
 
 #include <algorithm>
 #include <mutex>
@@ -6,7 +6,7 @@
 
 #include "core/ascii_case.h"
 #include "core/format_catalogue.h"
-#include "engine/input_file_list_internal.h"
+#include "engine/inputs/input_file_list_internal.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 

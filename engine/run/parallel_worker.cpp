@@ -4,7 +4,7 @@
 // published in list order, so the outputs, the printed lines and the counts
 // are those of a run on one thread. Only runs whose names and watermark do
 // not depend on the files before come here.
-#include "engine/parallel_worker.h"
+#include "engine/run/parallel_worker.h"
 
 #include <unistd.h>
 
@@ -15,10 +15,10 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/input_file_list_internal.h"
+#include "engine/inputs/input_file_list_internal.h"
 #include "engine/naming/filename_mask.h"
 #include "engine/output_dates.h"
-#include "engine/pause_gate.h"
+#include "engine/run/pause_gate.h"
 #include "engine/run/file_steps.h"
 #include "engine/save.h"
 #include "platform/console.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/input_file_list.h"
-#include "engine/jobs.h"
-#include "engine/list_file_reader.h"
+#include "engine/inputs/input_file_list.h"
+#include "engine/run/jobs.h"
+#include "engine/inputs/list_file_reader.h"
 #include "platform/paths.h"
 
 namespace pixalto {

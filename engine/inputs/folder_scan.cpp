@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/input_file_list_internal.h"
-#include "engine/job_control.h"
-#include "engine/jobs.h"
-#include "engine/pause_gate.h"
+#include "engine/inputs/input_file_list_internal.h"
+#include "engine/run/job_control.h"
+#include "engine/run/jobs.h"
+#include "engine/run/pause_gate.h"
 #include "platform/paths.h"
 
 namespace pixalto {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/input_file_list.h"
-#include "engine/input_file_list_internal.h"
-#include "engine/jobs.h"
+#include "engine/inputs/input_file_list.h"
+#include "engine/inputs/input_file_list_internal.h"
+#include "engine/run/jobs.h"
 #include "engine/output_dates.h"
 #include "engine/output_names.h"
-#include "engine/parallel_worker.h"
-#include "engine/pause_gate.h"
+#include "engine/run/parallel_worker.h"
+#include "engine/run/pause_gate.h"
 #include "engine/run/file_steps.h"
 #include "platform/console.h"
 

@@ -1,4 +1,4 @@
-#include "engine/list_file_reader.h"
+#include "engine/inputs/list_file_reader.h"
 
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>

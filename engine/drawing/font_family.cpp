@@ -1,4 +1,4 @@
-#include "engine/font_family.h"
+#include "engine/drawing/font_family.h"
 
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>

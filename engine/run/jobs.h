@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "engine/input_file_list.h"
-#include "engine/job_control.h"
+#include "engine/inputs/input_file_list.h"
+#include "engine/run/job_control.h"
 #include "engine/run/run_plan.h"
 
 namespace pixalto {

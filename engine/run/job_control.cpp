@@ -1,9 +1,9 @@
 // Job control: the progress record and its lock, the stop request a job
 // looks at between entries, and starting a job on a thread of its own.
-#include "engine/job_control.h"
+#include "engine/run/job_control.h"
 
-#include "engine/jobs.h"
-#include "engine/pause_gate.h"
+#include "engine/run/jobs.h"
+#include "engine/run/pause_gate.h"
 #include "platform/interrupts.h"
 
 namespace pixalto {

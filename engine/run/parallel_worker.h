@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/conversion_settings.h"
-#include "engine/input_file_list.h"
-#include "engine/jobs.h"
+#include "engine/inputs/input_file_list.h"
+#include "engine/run/jobs.h"
 #include "engine/output_names.h"
 #include "engine/run/run_plan.h"
 

@@ -1,4 +1,4 @@
-#include "engine/drawing_layer.h"
+#include "engine/drawing/drawing_layer.h"
 
 #include <dlfcn.h>
 
@@ -6,7 +6,7 @@
 #include <mutex>
 #include <optional>
 
-#include "engine/font_family.h"
+#include "engine/drawing/font_family.h"
 #include "engine/naming/filename_mask.h"
 #include "engine/pcx/pcx_loader.h"
 #include "platform/allocator.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/input_file_list.h"
+#include "engine/inputs/input_file_list.h"
 
 namespace pixalto {
 
