@@ -71,16 +71,6 @@ std::span<const MainOption> mainOptions() {
     return kMainOptions;
 }
 
-std::string formatVersion(int version) {
-    // A dot before the second and before the fourth character, where the
-    // number has them (5 stays "5", not "5..").
-    std::string text = std::to_string(version);
-    if (text.size() > 1) text.insert(1, 1, '.');
-    if (text.size() > 3) text.insert(3, 1, '.');
-    if (text.ends_with('0')) text.resize(std::min<size_t>(3, text.size()));
-    return text;
-}
-
 std::string productTitle() { return kProductTitle; }
 
 FirstRequest firstRequest(const Parameters& params) {

@@ -26,8 +26,6 @@ struct MainOption {
 
 std::span<const MainOption> mainOptions();
 
-// 290 gives "2.9", 291 gives "2.9.1".
-std::string formatVersion(int version);
 // The title with the version, "Pixalto 2.9".
 std::string productTitle();
 

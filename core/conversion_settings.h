@@ -6,7 +6,9 @@
 namespace pixalto {
 
 struct ConversionSettings {
-    // Input
+    // Input. Every input is read as PCX, so no conversion reads the loader
+    // options below; they stay because settings files and profiles written
+    // for other inputs hold them and must load and save them unchanged.
     std::string inputFormat = "pcx";
     int32_t ddsLoadAs = 0;
     int32_t gifFrameLoading = 0;

@@ -245,14 +245,8 @@ TEST(InstanceGuardTest, OnlyOneHolderAtATimeUntilReleased) {
     ::close(fd);
 }
 
-TEST(VersionTextTest, FormatsTheProgramVersion) {
-    EXPECT_EQ(formatVersion(290), "2.9");
-    EXPECT_EQ(formatVersion(291), "2.9.1");
-    EXPECT_EQ(formatVersion(300), "3.0");
+TEST(VersionTextTest, TitleCarriesTheProgramVersion) {
     EXPECT_EQ(productTitle(), "Pixalto 2.9");
-    EXPECT_EQ(formatVersion(29), "2.9");
-    EXPECT_EQ(formatVersion(5), "5");
-    EXPECT_EQ(formatVersion(0), "0");
 }
 
 }  // namespace
