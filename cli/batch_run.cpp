@@ -351,7 +351,7 @@ void runBatch(const ConversionSettings& settings, RunRequest request, bool quiet
     FileSequence sequence = startFileSequence();
     const int32_t converted = runConversionWithProgress(
         [&](JobControl& control) { runConversionWorker(control, *plan, inputs, sequence, onFailure); }, showProgress,
-        added);
+        inputs);
     // Interrupted: what was being written is gone; end by the signal, with
     // no summary.
     if (interrupted()) endByInterrupt();

@@ -3,23 +3,24 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <mutex>
 #include <string>
 
 #include "engine/run/jobs.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "services/progress_text.h"
 
 namespace pixalto {
 
-std::string progressLineText(int32_t index, int32_t total, const std::string& file, int64_t elapsedMillis,
+std::string progressLineText(int32_t index, int32_t total, const std::string& file, int64_t millisLeft,
                              int columns) {
-    const int32_t done = index > 1 ? index - 1 : 0;
-    std::string left = "--:--:--";
-    if (done > 0 && total >= index) left = formatDuration(elapsedMillis / done * (total - done));
+    const std::string left = millisLeft < 0 ? std::string("--:--:--") : formatDuration(millisLeft);
     std::string head(1, '[');
     head.append(std::to_string(index)).append(1, '/').append(std::to_string(total)).append("] ");
     const std::string tail = "  " + left + " left";
@@ -28,9 +29,31 @@ std::string progressLineText(int32_t index, int32_t total, const std::string& fi
     return head + shortenPath(filePart(file), room) + tail;
 }
 
+int64_t estimateMillisLeft(const RunFigures& f) {
+    if (f.finishedFiles <= 0 || f.untilLastFinish < 0) return -1;
+    // Long double: a million files of many megabytes times hours of
+    // milliseconds stays exact enough and never overflows.
+    long double projected;
+    if (f.totalBytes > 0 && f.finishedBytes > 0) {
+        const int64_t rest = std::max<int64_t>(f.totalBytes - f.finishedBytes, 0);
+        projected = static_cast<long double>(f.untilLastFinish) * rest / f.finishedBytes;
+    } else {
+        const int32_t rest = std::max<int32_t>(f.totalFiles - f.finishedFiles, 0);
+        projected = static_cast<long double>(f.untilLastFinish) * rest / f.finishedFiles;
+    }
+    const long double left = projected - static_cast<long double>(std::max<int64_t>(f.sinceLastFinish, 0));
+    return left > 0 ? static_cast<int64_t>(left) : 0;
+}
+
 bool progressLineWanted() { return ::isatty(STDERR_FILENO) == 1; }
 
 namespace {
+
+// The steady clock in milliseconds, as the job control stamps finished files.
+int64_t steadyMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 int terminalColumns() {
     winsize size{};
@@ -67,7 +90,8 @@ void printErrorLine(const std::string& line) {
     }
 }
 
-int32_t runConversionWithProgress(const JobBody& body, bool show, int32_t total) {
+int32_t runConversionWithProgress(const JobBody& body, bool show, const InputFileList& inputs) {
+    const int32_t total = static_cast<int32_t>(inputs.size());
     JobControl control;
     std::atomic<bool> workerEnded{false};
     std::thread worker = startJob(control, [&body, &workerEnded](JobControl& own) {
@@ -75,27 +99,42 @@ int32_t runConversionWithProgress(const JobBody& body, bool show, int32_t total)
         workerEnded = true;
     });
     if (show) {
-        const auto started = std::chrono::steady_clock::now();
-        for (;;) {
-            int32_t index = 0;
-            std::string file;
-            const bool running = !workerEnded;
-            {
-                const WorkerProgress progress = control.snapshot();
-                index = progress.progressIndex;
-                file = progress.progressFile;
+        const int64_t started = steadyMillis();
+        // The sizes are added up beside the run: a list of a million files
+        // does not hold back its first conversion.
+        std::atomic<bool> runEnded{false};
+        std::future<int64_t> totalBytes = std::async(std::launch::async, [&inputs, &runEnded] {
+            int64_t sum = 0;
+            for (const InputFileEntry* entry : inputs.entries()) {
+                if (runEnded) return int64_t{0};
+                sum += std::max<int64_t>(fileSizeOf(entry->path), 0);
             }
-            if (index > 0) {
-                const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         std::chrono::steady_clock::now() - started)
-                                         .count();
-                const std::string text = progressLineText(index, total, file, elapsed, terminalColumns());
+            return sum;
+        });
+        RunFigures figures;
+        figures.totalFiles = total;
+        for (;;) {
+            const bool running = !workerEnded;
+            const WorkerProgress progress = control.snapshot();
+            if (figures.totalBytes == 0 && totalBytes.valid() &&
+                totalBytes.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+                figures.totalBytes = totalBytes.get();
+            if (progress.progressIndex > 0) {
+                const int64_t now = steadyMillis();
+                figures.finishedFiles = progress.finishedCount;
+                figures.finishedBytes = progress.finishedBytes;
+                figures.untilLastFinish = progress.lastFinishedAt - started;
+                figures.sinceLastFinish = now - progress.lastFinishedAt;
+                const std::string text = progressLineText(progress.progressIndex, total, progress.progressFile,
+                                                          estimateMillisLeft(figures), terminalColumns());
                 drawLine(text);
             }
             if (!running) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         worker.join();
+        runEnded = true;
+        if (totalBytes.valid()) totalBytes.wait();
         drawLine("");
     } else {
         worker.join();

@@ -2,6 +2,9 @@
 // looks at between entries, and starting a job on a thread of its own.
 #include "engine/run/job_control.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/run/jobs.h"
 #include "engine/run/pause_gate.h"
 #include "platform/interrupts.h"
@@ -23,6 +26,9 @@ void JobControl::restart(bool clearResult) {
     progress_.progressIndex = 0;
     progress_.progressFile.clear();
     progress_.lastFileMillis = 0;
+    progress_.finishedCount = 0;
+    progress_.finishedBytes = 0;
+    progress_.lastFinishedAt = 0;
     if (clearResult) progress_.resultCount = 0;
     progress_.runFlag = 1;
 }
@@ -62,6 +68,16 @@ void JobControl::showLaterEntry(int32_t index, const std::string& file) {
     if (index <= progress_.progressIndex) return;
     progress_.progressIndex = index;
     progress_.progressFile = file;
+}
+
+void JobControl::countFinished(int64_t inputBytes) {
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    std::lock_guard<std::mutex> guard(lock_);
+    ++progress_.finishedCount;
+    progress_.finishedBytes += std::max<int64_t>(inputBytes, 0);
+    progress_.lastFinishedAt = now;
 }
 
 void JobControl::setLastFileMillis(int64_t millis) {

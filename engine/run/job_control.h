@@ -15,6 +15,12 @@ struct WorkerProgress {
     int64_t lastFileMillis = 0;
     int32_t resultCount = 0;
     int8_t runFlag = 0;
+    // Entries whose conversion has ended (converted or not), the bytes of
+    // their input files, and when the last of them ended (milliseconds of the
+    // steady clock): what an estimate of the time left is based on.
+    int32_t finishedCount = 0;
+    int64_t finishedBytes = 0;
+    int64_t lastFinishedAt = 0;
 };
 
 class JobControl {
@@ -46,6 +52,8 @@ public:
     // shown is taken.
     void showLaterEntry(int32_t index, const std::string& file);
     void setLastFileMillis(int64_t millis);
+    // One more entry ended; its input file held this many bytes.
+    void countFinished(int64_t inputBytes);
     // Job side for a job that waits at the pause gate itself: runFlag alone,
     // and the entry shown by its index only.
     bool running() const;

@@ -22,6 +22,7 @@
 #include "engine/run/file_steps.h"
 #include "engine/save.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/interrupts.h"
 #include "platform/temp_files.h"
 
@@ -140,6 +141,7 @@ void runParallelConversion(JobControl& control, const RunPlan& plan, const std::
             f.outcome = convertEntry(plan, f.file, first, names, collect);
             deferCommitsOnThisThread(nullptr);
 
+            control.countFinished(fileSizeOf(f.file.path));
             passPauseGate();
             std::lock_guard<std::mutex> guard(lock);
             finished.emplace(i, std::move(f));

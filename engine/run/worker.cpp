@@ -12,6 +12,7 @@
 #include "engine/run/pause_gate.h"
 #include "engine/run/file_steps.h"
 #include "platform/console.h"
+#include "platform/files.h"
 
 namespace pixalto {
 
@@ -40,6 +41,7 @@ void runConversionWorker(JobControl& control, const RunPlan& plan, const InputFi
         if (outcome.writtenDepth != 0) sequence.bitDepth = outcome.writtenDepth;
         passPauseGate();
         publishOutcome(plan, file, outcome, print, onFailure);
+        control.countFinished(fileSizeOf(file.path));
         if (!outcome.converted) {
             previous = 0;
             continue;

@@ -21,8 +21,7 @@ namespace pixalto {
 namespace {
 
 TEST(ConsoleProgressTest, LineShowsCountFileAndTimeLeft) {
-    EXPECT_EQ(progressLineText(1, 4, "/pics/a/photo.pcx", 0, 80), "[1/4] photo.pcx  --:--:-- left");
-    // Two files done in 2 s: two more take about 2 s.
+    EXPECT_EQ(progressLineText(1, 4, "/pics/a/photo.pcx", -1, 80), "[1/4] photo.pcx  --:--:-- left");
     EXPECT_EQ(progressLineText(3, 4, "/pics/b.pcx", 2000, 80), "[3/4] b.pcx  00:00:02 left");
     const std::string longName(200, 'x');
     for (int columns : {10, 30, 80}) {
@@ -30,6 +29,30 @@ TEST(ConsoleProgressTest, LineShowsCountFileAndTimeLeft) {
         EXPECT_LT(static_cast<int>(text.size()), columns) << text;
         EXPECT_EQ(text.rfind("[12/100]", 0), 0u) << text;
     }
+}
+
+TEST(ConsoleProgressTest, TimeLeftFollowsThePaceOfFinishedFiles) {
+    struct Case {
+        const char* what;
+        RunFigures figures;
+        int64_t left;
+    };
+    const Case cases[] = {
+        {"nothing finished yet", {.totalFiles = 4, .totalBytes = 400}, -1},
+        // Two threads start two large files at once: no figure until one
+        // ends, then the pace of the whole run, not of the time so far.
+        {"two files started, none ended, long after", {.totalFiles = 24, .totalBytes = 2400, .sinceLastFinish = 0},
+         -1},
+        {"by bytes: a quarter done in 10 s", {4, 4000, 1, 1000, 10000, 0}, 30000},
+        {"by bytes: the time since counts as spent", {4, 4000, 1, 1000, 10000, 4000}, 26000},
+        {"by bytes: a small file first does not make large ones quick", {3, 10100, 1, 100, 1000, 0}, 100000},
+        {"sizes not known yet: by files", {4, 0, 2, 0, 2000, 0}, 2000},
+        {"all finished", {4, 400, 4, 400, 9000, 500}, 0},
+        {"longer than expected: never below zero", {4, 400, 1, 100, 1000, 60000}, 0},
+        {"a million files of 10 MB over hours stays exact", {1000000, 10000000000000, 500000, 5000000000000,
+                                                             3600000, 0}, 3600000},
+    };
+    for (const Case& c : cases) EXPECT_EQ(estimateMillisLeft(c.figures), c.left) << c.what;
 }
 
 struct SplitRun {
