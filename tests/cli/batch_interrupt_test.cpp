@@ -1,5 +1,6 @@
 // A console run stopped by a signal leaves only finished outputs behind and
-// ends by that signal, so that the shell sees 130 for Ctrl+C and 143 for kill.
+// dies by that signal, so that the shell sees 130 for Ctrl+C and 143 for kill
+// and a loop around the program stops too.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -59,12 +60,11 @@ protected:
 test::TempDir* BatchInterrupt::source_ = nullptr;
 
 TEST_F(BatchInterrupt, ASignalLeavesOnlyFinishedOutputsAndEndsWithItsStatus) {
-    const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
     for (const char* threads : {"1", "2"}) {
-        for (const auto& [signal, status] : cases) {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
             const std::string what = std::string(strsignal(signal)) + " on " + threads + " thread(s)";
             const RunResult r = interruptedRun(signal, threads);
-            EXPECT_EQ(r.exitCode, status) << what;
+            EXPECT_EQ(r.signal, signal) << what << ", exit status " << r.exitCode;
             expectOnlyFinishedOutputs(what);
             // Whole lines only, and no summary of a run that did not finish.
             ASSERT_FALSE(r.out.empty()) << what;

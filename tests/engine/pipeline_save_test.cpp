@@ -3,7 +3,9 @@
 #include <FreeImage.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -196,13 +198,33 @@ TEST_F(PipelineSave, AFailedSaveLeavesTheOlderOutputAndNoTemporaryFile) {
     request_.outputFolder = outputFolder_;
 }
 
+// Runs the action as a user whom permissions stop and returns its result:
+// root passes every permission check, so under root (as CI runs) the action
+// runs in a child that has given root up for the user nobody.
+int withoutRoot(const std::function<int()>& action) {
+    if (::geteuid() != 0) return action();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(99);
+        ::_exit(action());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 TEST_F(PipelineSave, AnOutputFolderWithoutWritePermissionFailsTheFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
     const std::string input = writeTrueColour("pic.pcx", 400, 300);
     chooseFormat("png");
     writeFile(outputFolder_ + "pic.png", "older");
     ::chmod(outputFolder_.c_str(), 0555);
-    EXPECT_FALSE(convert(input));
+    // 0: not converted, because of the folder; 1: converted; 2: another reason.
+    const int result = withoutRoot([&] {
+        if (convert(input)) return 1;
+        return outcome_.reason.find("Permission denied") != std::string::npos ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0) << "1: converted, 2: failed for another reason, 99: root could not be given up";
     ::chmod(outputFolder_.c_str(), 0755);
     EXPECT_EQ(readFile(outputFolder_ + "pic.png"), "older");
     EXPECT_EQ(filesInOutput(), 1u);

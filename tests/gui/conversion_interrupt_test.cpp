@@ -83,6 +83,7 @@ TEST_F(DesktopInterrupt, ASignalMidRunAbandonsTheFilesBeingWrittenAndEndsTheRun)
         }
         return sent;
     });
+    const Deadline deadline("the desktop run to end after the signal", std::chrono::seconds(60));
     const ConversionRunOutcome outcome = startConversion(ctx, "png");  // the window closes itself
     ASSERT_TRUE(sent);
     EXPECT_TRUE(outcome.interrupted);
@@ -105,6 +106,8 @@ TEST_F(DesktopInterrupt, ASignalWhileTheStopQuestionIsOpenEndsTheRunWithoutAnAns
         }
         return closed;
     });
+    const Deadline deadline("the desktop run to end after the signal during the stop question",
+                            std::chrono::seconds(60));
     const ConversionRunOutcome outcome = startConversion(ctx, "png");
     ASSERT_EQ(asking.asked, std::vector<Question>{Question::BreakConversion});
     EXPECT_TRUE(asking.workerEndedWhileAsked) << "the held worker wakes on the signal and ends";

@@ -6,9 +6,15 @@
 #include <QComboBox>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/inputs/input_file_list.h"
@@ -20,6 +26,40 @@
 #include "tests/support/run_outputs.h"
 
 namespace pixalto::test {
+
+// Ends the test program with a message naming what it waited for when the
+// guarded wait has not ended within the deadline: a run that never ends
+// would otherwise hold the whole suite until its timeout, saying nothing.
+class Deadline {
+public:
+    Deadline(std::string waitingFor, std::chrono::seconds limit) : what_(std::move(waitingFor)) {
+        watcher_ = std::thread([this, limit] {
+            std::unique_lock<std::mutex> guard(lock_);
+            if (ended_.wait_for(guard, limit, [this] { return done_; })) return;
+            std::fprintf(stderr, "still waiting after %lld s for %s; giving up\n",
+                         static_cast<long long>(limit.count()), what_.c_str());
+            std::fflush(stderr);
+            std::_Exit(1);
+        });
+    }
+    ~Deadline() {
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            done_ = true;
+        }
+        ended_.notify_all();
+        watcher_.join();
+    }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+
+private:
+    std::string what_;
+    std::mutex lock_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    std::thread watcher_;
+};
 
 // Asks every poll while the conversion window is up, until act says it is done.
 class WhileConverting {

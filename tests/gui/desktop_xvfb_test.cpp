@@ -370,7 +370,7 @@ TEST_F(RunOnXvfb, ASignalMidRunLeavesOnlyFinishedOutputsSavesTheSettingsAndEndsB
     ::kill(id, SIGTERM);
     const test::RunResult r = running.get();
 
-    EXPECT_EQ(r.exitCode, 128 + SIGTERM) << r.err;
+    EXPECT_EQ(r.signal, SIGTERM) << "exit status " << r.exitCode << ": " << r.err;
     expectOnlyFinishedOutputs();
     // The program saved on its way out, as it does when closed.
     EXPECT_NE(test::readFile(settingsFile()).find("Recent Out Folders"), std::string::npos);
@@ -386,7 +386,7 @@ TEST_F(RunOnXvfb, TheXServerGoingAwayMidRunLeavesOnlyFinishedOutputs) {
     server_->end();
     const test::RunResult r = running.get();
 
-    EXPECT_NE(r.exitCode, 128 + SIGKILL) << "the program did not end by itself: " << r.err;
+    EXPECT_NE(r.signal, SIGKILL) << "the program did not end by itself: " << r.err;
     EXPECT_NE(r.exitCode, 0) << r.err;
     expectOnlyFinishedOutputs();
 }

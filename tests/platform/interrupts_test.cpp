@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,20 @@ constexpr int kNotWoken = 9;
 
 // The child installs the handlers, raises the signals in order and, if it is
 // still alive, reports whether the first one was noted and woke the pipe,
-// or ends by the noted signal when endAfter is set. Returns the exit status,
-// or 128 + the signal that ended the child.
-int childEnd(const std::vector<int>& signals, bool endAfter) {
+// or ends by the noted signal when endAfter is set.
+struct ChildEnd {
+    int status = -1;  // exit status, -1 when a signal killed the child
+    int signal = 0;   // the signal that killed it
+    bool operator==(const ChildEnd&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const ChildEnd& end) {
+    return end.signal ? out << "killed by " << strsignal(end.signal) : out << "exit status " << end.status;
+}
+
+ChildEnd exited(int status) { return {status, 0}; }
+ChildEnd killedBy(int signal) { return {-1, signal}; }
+
+ChildEnd childEnd(const std::vector<int>& signals, bool endAfter) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         installInterruptHandlers();
@@ -38,24 +51,26 @@ int childEnd(const std::vector<int>& signals, bool endAfter) {
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? killedBy(WTERMSIG(status)) : exited(WEXITSTATUS(status));
 }
 
 TEST(Interrupts, TheFirstSignalIsNotedTheSecondEndsAtOnce) {
     const struct {
         std::vector<int> signals;
         bool endAfter;
-        int end;
+        ChildEnd end;
     } cases[] = {
-        {{SIGINT}, false, kNotedAndWoken},
-        {{SIGTERM}, false, kNotedAndWoken},
-        {{SIGHUP}, false, kNotedAndWoken},
-        {{SIGINT, SIGINT}, false, 128 + SIGINT},  // Ctrl+C twice
-        {{SIGINT, SIGTERM}, false, 128 + SIGTERM},
-        {{SIGHUP, SIGINT}, false, 128 + SIGINT},
-        {{SIGINT}, true, 128 + SIGINT},  // cleaned up: 130 for the shell
-        {{SIGTERM}, true, 128 + SIGTERM},
-        {{SIGHUP}, true, 128 + SIGHUP},
+        {{SIGINT}, false, exited(kNotedAndWoken)},
+        {{SIGTERM}, false, exited(kNotedAndWoken)},
+        {{SIGHUP}, false, exited(kNotedAndWoken)},
+        {{SIGINT, SIGINT}, false, killedBy(SIGINT)},  // Ctrl+C twice
+        {{SIGINT, SIGTERM}, false, killedBy(SIGTERM)},
+        {{SIGHUP, SIGINT}, false, killedBy(SIGINT)},
+        // Cleaned up, then killed by the signal itself (130 for the shell),
+        // not an exit with 130: a loop around the program must stop too.
+        {{SIGINT}, true, killedBy(SIGINT)},
+        {{SIGTERM}, true, killedBy(SIGTERM)},
+        {{SIGHUP}, true, killedBy(SIGHUP)},
     };
     for (const auto& c : cases) {
         std::string what;

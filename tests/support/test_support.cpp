@@ -171,7 +171,8 @@ RunResult runPixalto(const std::vector<std::string>& args, const RunOptions& opt
     waitpid(pid, &status, 0);
     if (watcher.joinable()) watcher.join();
     if (killed) ADD_FAILURE() << "pixalto did not end within " << opts.timeoutSeconds << " s";
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    else result.exitCode = WEXITSTATUS(status);
     return result;
 }
 

@@ -26,7 +26,11 @@ private:
 };
 
 struct RunResult {
-    int exitCode = -1;       // exit status, or 128 + signal number
+    // How the process ended: its exit status, or the signal that killed it
+    // (then exitCode is -1). A process that exits with 128 + a signal's
+    // number did not die by the signal: a shell loop around it goes on.
+    int exitCode = -1;
+    int signal = 0;
     std::string out;         // everything printed on stdout
     std::string err;         // everything printed on stderr
 };
