@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -60,12 +59,9 @@ bool readWholeFile(const std::string& path, std::string& out, uint64_t maxBytes)
 }
 
 std::string createTempFileBeside(const std::string& finalPath) {
-    static std::atomic<unsigned> counter{0};
     const std::string folder = folderPart(finalPath);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[64];
-        std::snprintf(name, sizeof name, ".pixalto-%d-%u.tmp", static_cast<int>(getpid()), counter++);
-        const std::string candidate = folder + name;
+        const std::string candidate = folder + tempFileName();
         const int fd = createTempFile(candidate, O_WRONLY, 0644);
         if (fd >= 0) {
             ::close(fd);

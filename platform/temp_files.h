@@ -28,4 +28,15 @@ void removeTempFile(const std::string& path);
 // The temporary files entered and not yet forgotten, in no set order.
 std::vector<std::string> pendingTempFiles();
 
+// A fresh name for a temporary file that says whose it is:
+// ".pixalto-HOST-PID-RANDOM.tmp", hidden, with this machine's name (folders
+// may be shared between machines), this process's id and a random part.
+std::string tempFileName();
+
+// Removes from the folder (not below it) the temporary files that a process
+// of this machine left when it was killed or the power went: those whose
+// process no longer exists. Files of live processes, of other machines, and
+// every other file stay. Returns the number removed.
+int removeStaleTempFiles(const std::string& folder);
+
 }  // namespace pixalto

@@ -1,6 +1,8 @@
 // The conversion worker: every entry of the input list through convertFile,
 // on one thread or, where the outputs do not depend on the order, on several.
 #include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/inputs/input_file_list.h"
@@ -13,12 +15,28 @@
 #include "engine/run/file_steps.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/temp_files.h"
 
 namespace pixalto {
+
+namespace {
+
+// Temporary files that killed runs left in the folders this run writes to
+// (the output folder, and the subfolders that keep the inputs' places) go
+// before the first file.
+void removeStaleTemporaries(const RunPlan& plan, const std::vector<const InputFileEntry*>& entries) {
+    std::set<std::string> folders{plan.outputFolder};
+    if (plan.settings.keepSubfolders == 1)
+        for (const InputFileEntry* entry : entries) folders.insert(plan.outputFolder + entry->relativeFolder);
+    for (const std::string& folder : folders) removeStaleTempFiles(folder);
+}
+
+}  // namespace
 
 void runConversionWorker(JobControl& control, const RunPlan& plan, const InputFileList& inputs,
                          FileSequence& sequence, const ConversionFailureHook& onFailure) {
     const std::vector<const InputFileEntry*> entries = inputs.entries();
+    removeStaleTemporaries(plan, entries);
     OutputNames names(inputs);
     sequence.bitDepth = plan.targetBitDepth;
     const int threads = conversionThreadCount();

@@ -3,13 +3,16 @@
 // and a loop around the program stops too.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/temp_files.h"
 #include "tests/support/run_outputs.h"
 #include "tests/support/test_support.h"
 
@@ -38,7 +41,8 @@ protected:
         const fs::path out = dir.path() / "out";
         RunOptions opts;
         opts.env["PIXALTO_THREADS"] = threads;
-        opts.whileRunning = [out, signal](int pid) {
+        opts.whileRunning = [this, out, signal](int pid) {
+            lastPid_ = pid;
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             while (!test::anyFinishedOutput(out) && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -55,6 +59,7 @@ protected:
 
     static test::TempDir* source_;
     test::TempDir dir;
+    int lastPid_ = 0;  // of the run interrupted last
 };
 
 test::TempDir* BatchInterrupt::source_ = nullptr;
@@ -73,6 +78,35 @@ TEST_F(BatchInterrupt, ASignalLeavesOnlyFinishedOutputsAndEndsWithItsStatus) {
             EXPECT_EQ(r.err, "") << what << ": no file is reported as failed";
         }
     }
+}
+
+// Killed outright in the middle of its saves, a run leaves its temporary
+// files; the next run into the folder clears them away.
+TEST_F(BatchInterrupt, TheNextRunClearsTheTemporaryFilesOfAKilledRun) {
+    const RunResult killed = interruptedRun(SIGKILL, "2");
+    ASSERT_EQ(killed.signal, SIGKILL);
+    const fs::path out = dir.path() / "out";
+    const auto temporaries = [&out] {
+        std::vector<std::string> names;
+        for (const std::string& name : test::fileNamesIn(out))
+            if (name.starts_with(".pixalto-")) names.push_back(name);
+        return names;
+    };
+    // Two threads were writing when the first output appeared; should the
+    // kill have come between two saves, leave one as a killed save would.
+    if (temporaries().empty()) {
+        std::string name = tempFileName();
+        const std::string own = "-" + std::to_string(::getpid()) + "-";
+        name.replace(name.rfind(own), own.size(), "-" + std::to_string(lastPid_) + "-");
+        test::writeFile(out / name, "partial");
+    }
+    ASSERT_FALSE(temporaries().empty());
+
+    const RunResult next =
+        runPixalto({"-i", (source_->path() / test::fileNamesIn(source_->path()).front()).string(), "-o",
+                    out.string(), "-c", "bmp"});
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
 }
 
 }  // namespace

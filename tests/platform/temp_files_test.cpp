@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -136,6 +138,53 @@ TEST(TempFiles, ExitRemovesEveryFileStillBeingWrittenAndRefusesNewOnes) {
     EXPECT_EQ(test::fileNamesIn(out), std::vector<std::string>{"done.png"});
     EXPECT_EQ(test::readFile(out / "done.png"), "ok");
     EXPECT_EQ(test::readFile(dir / "out.report"), "refused");
+}
+
+// A temporary file name of this machine, as the process pid would make it.
+std::string tempNameOf(pid_t pid) {
+    std::string name = tempFileName();
+    const std::string own = "-" + std::to_string(::getpid()) + "-";
+    const size_t at = name.rfind(own);
+    if (at == std::string::npos) return name;
+    return name.replace(at, own.size(), "-" + std::to_string(pid) + "-");
+}
+
+// The id of a process that has ended (and been reaped).
+pid_t endedProcess() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST(TempFiles, OnlyThoseOfEndedProcessesOfThisMachineAreSweptAway) {
+    test::TempDir dir;
+    const pid_t live = ::fork();  // a process that lives through the sweep
+    if (live == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const pid_t ended = endedProcess();
+    const std::string stale = tempNameOf(ended);
+    const std::string keep[] = {
+        tempNameOf(::getpid()),                           // this process's own
+        tempNameOf(live),                                 // another live process's
+        ".pixalto-other-host-" + std::to_string(ended) + "-0badcafe.tmp",  // another machine's
+        ".pixalto-" + std::to_string(ended) + "-3.tmp",  // an older version's: whose is unknown
+        "picture.png",
+        "x" + stale,
+    };
+    for (const std::string& name : keep) test::writeFile((dir / name).string(), "kept");
+    test::writeFile((dir / stale).string(), "left by a killed run");
+    fs::create_directory(dir / tempNameOf(endedProcess()));  // a folder is no temporary file
+
+    EXPECT_EQ(removeStaleTempFiles(dir.str()), 1);
+    ::kill(live, SIGKILL);
+    ::waitpid(live, nullptr, 0);
+
+    EXPECT_FALSE(fs::exists(dir / stale));
+    for (const std::string& name : keep) EXPECT_TRUE(fs::exists(dir / name)) << name;
+    EXPECT_EQ(test::fileNamesIn(dir.path()).size(), std::size(keep) + 1);
 }
 
 }  // namespace
