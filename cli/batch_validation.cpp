@@ -37,7 +37,8 @@ std::string listedValue(const SettingRow& row, const S& s, std::string_view outp
                 return text;
             } else {
                 if (row.kind != OptionKind::Keyword) return std::to_string(static_cast<int>(value));
-                return keywordFor(row.vocabulary, value, row.vocabulary == kVocCompression ? outputFormat : "");
+                return keywordFor(row.vocabulary, value,
+                                  row.vocabulary == kVocCompression ? outputFormat : "");
             }
         },
         row.field);
@@ -57,9 +58,9 @@ public:
         : job_(job), s_(settings), print_(print), debug_(job.debug) {}
 
     bool run() {
-        return checkInput() && checkOutputFolder() && checkFormat() && checkFormatOptions() && listRotation() &&
-               checkResize() && listFlips() && checkColorCorrection() && listEffects() && listFrame() &&
-               checkWatermark() && listAdvanced();
+        return checkInput() && checkOutputFolder() && checkFormat() && checkFormatOptions() &&
+               listRotation() && checkResize() && listFlips() && checkColorCorrection() && listEffects() &&
+               listFrame() && checkWatermark() && listAdvanced();
     }
 
 private:

@@ -36,7 +36,9 @@ const SettingRow* findSettingOption(std::string_view option) {
     return nullptr;
 }
 
-std::string_view profileKeyOf(const SettingRow& row) { return row.profileKey.empty() ? row.option : row.profileKey; }
+std::string_view profileKeyOf(const SettingRow& row) {
+    return row.profileKey.empty() ? row.option : row.profileKey;
+}
 
 const SettingRow* findProfileKey(std::string_view key) {
     if (key.empty()) return nullptr;

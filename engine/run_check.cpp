@@ -14,9 +14,12 @@ namespace pixalto {
 
 namespace {
 
-std::string message(const char* key) { return languageText("Msg", key); }
+std::string message(const char* key) {
+    return languageText("Msg", key);
+}
 
-RunCheckFailure failure(RunRule rule, std::string consoleText, std::string desktopText, bool stopsRun = true) {
+RunCheckFailure failure(RunRule rule, std::string consoleText, std::string desktopText,
+                        bool stopsRun = true) {
     return {rule, std::move(consoleText), std::move(desktopText), stopsRun};
 }
 
@@ -54,56 +57,63 @@ std::optional<RunCheckFailure> checkQuality(const ConversionSettings& s, std::st
 
 const std::vector<RunRule>& runRules() {
     static const std::vector<RunRule> rules = {
-        RunRule::ConversionType, RunRule::BitDepth,   RunRule::Quality, RunRule::Width,         RunRule::Height,
-        RunRule::Brightness,     RunRule::Contrast,   RunRule::Gamma,   RunRule::WatermarkFont, RunRule::WatermarkImage,
+        RunRule::ConversionType, RunRule::BitDepth,       RunRule::Quality,  RunRule::Width,
+        RunRule::Height,         RunRule::Brightness,     RunRule::Contrast, RunRule::Gamma,
+        RunRule::WatermarkFont,  RunRule::WatermarkImage,
     };
     return rules;
 }
 
-std::optional<RunCheckFailure> checkRunRule(RunRule rule, const ConversionSettings& s, std::string_view extension) {
+std::optional<RunCheckFailure> checkRunRule(RunRule rule, const ConversionSettings& s,
+                                            std::string_view extension) {
     const bool resizing = s.doImageResize == 1;
     const bool correcting = s.doImageColorCorrection == 1;
     switch (rule) {
-    case RunRule::ConversionType:
-        if (isOutputExtension(extension)) return std::nullopt;
-        return failure(rule, "Invalid conversion type", message("Invalid conversion type"));
-    case RunRule::BitDepth: {
-        const auto depth = bitDepthSettingOf(extension);
-        if (!depth) return failure(RunRule::ConversionType, "Invalid conversion type", message("Invalid conversion type"));
-        if (isBitDepthAllowed(extension, s.*depth)) return std::nullopt;
-        return failure(rule, "Invalid " + std::string(extension) + "-bpp value",
-                       fillPlaceholders(message("Invalid bit depth"), upperAscii(extension)));
-    }
-    case RunRule::Quality: return checkQuality(s, extension);
-    case RunRule::Width:
-        if (!resizing || s.imageWidth != 0) return std::nullopt;
-        return failure(rule, "Invalid width value", message("Invalid width"));
-    case RunRule::Height:
-        if (!resizing || s.imageHeight != 0) return std::nullopt;
-        return failure(rule, "Invalid height value", message("Invalid height"));
-    case RunRule::Brightness:
-        if (!correcting || inRange(&ConversionSettings::imageBrightness, s)) return std::nullopt;
-        return failure(rule, "Invalid brightness value", message("Invalid brightness"));
-    case RunRule::Contrast:
-        if (!correcting || inRange(&ConversionSettings::imageContrast, s)) return std::nullopt;
-        return failure(rule, "Invalid contrast value", message("Invalid contrast"));
-    case RunRule::Gamma:
-        if (!correcting || inRange(&ConversionSettings::imageGamma, s)) return std::nullopt;
-        return failure(rule, "Invalid gamma value", message("Invalid gamma"));
-    case RunRule::WatermarkFont:
-        if (s.doWatermark != 1 || loadWatermarkFont(s)) return std::nullopt;
-        return failure(rule, "Invalid watermark font", fillPlaceholders(message("Invalid watermark font"), s.wmFont),
-                       false);
-    case RunRule::WatermarkImage:
-        if (s.doWatermark != 2 || watermarkPictureLoads(s.wmImage)) return std::nullopt;
-        if (s.wmImage.empty()) return failure(rule, "Invalid watermark image", message("Empty watermark image"), false);
-        return failure(rule, "Invalid watermark image",
-                       fillPlaceholders(message("Invalid watermark image"), s.wmImage), false);
+        case RunRule::ConversionType:
+            if (isOutputExtension(extension)) return std::nullopt;
+            return failure(rule, "Invalid conversion type", message("Invalid conversion type"));
+        case RunRule::BitDepth: {
+            const auto depth = bitDepthSettingOf(extension);
+            if (!depth)
+                return failure(RunRule::ConversionType, "Invalid conversion type",
+                               message("Invalid conversion type"));
+            if (isBitDepthAllowed(extension, s.*depth)) return std::nullopt;
+            return failure(rule, "Invalid " + std::string(extension) + "-bpp value",
+                           fillPlaceholders(message("Invalid bit depth"), upperAscii(extension)));
+        }
+        case RunRule::Quality:
+            return checkQuality(s, extension);
+        case RunRule::Width:
+            if (!resizing || s.imageWidth != 0) return std::nullopt;
+            return failure(rule, "Invalid width value", message("Invalid width"));
+        case RunRule::Height:
+            if (!resizing || s.imageHeight != 0) return std::nullopt;
+            return failure(rule, "Invalid height value", message("Invalid height"));
+        case RunRule::Brightness:
+            if (!correcting || inRange(&ConversionSettings::imageBrightness, s)) return std::nullopt;
+            return failure(rule, "Invalid brightness value", message("Invalid brightness"));
+        case RunRule::Contrast:
+            if (!correcting || inRange(&ConversionSettings::imageContrast, s)) return std::nullopt;
+            return failure(rule, "Invalid contrast value", message("Invalid contrast"));
+        case RunRule::Gamma:
+            if (!correcting || inRange(&ConversionSettings::imageGamma, s)) return std::nullopt;
+            return failure(rule, "Invalid gamma value", message("Invalid gamma"));
+        case RunRule::WatermarkFont:
+            if (s.doWatermark != 1 || loadWatermarkFont(s)) return std::nullopt;
+            return failure(rule, "Invalid watermark font",
+                           fillPlaceholders(message("Invalid watermark font"), s.wmFont), false);
+        case RunRule::WatermarkImage:
+            if (s.doWatermark != 2 || watermarkPictureLoads(s.wmImage)) return std::nullopt;
+            if (s.wmImage.empty())
+                return failure(rule, "Invalid watermark image", message("Empty watermark image"), false);
+            return failure(rule, "Invalid watermark image",
+                           fillPlaceholders(message("Invalid watermark image"), s.wmImage), false);
     }
     return std::nullopt;
 }
 
-std::optional<RunCheckFailure> checkRunSettings(const ConversionSettings& settings, std::string_view extension) {
+std::optional<RunCheckFailure> checkRunSettings(const ConversionSettings& settings,
+                                                std::string_view extension) {
     for (const RunRule rule : runRules())
         if (std::optional<RunCheckFailure> failed = checkRunRule(rule, settings, extension)) return failed;
     return std::nullopt;

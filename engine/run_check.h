@@ -44,6 +44,7 @@ std::optional<RunCheckFailure> checkRunRule(RunRule rule, const ConversionSettin
 
 // The first rule the settings break for a run to the output extension, or
 // nothing when the run may start.
-std::optional<RunCheckFailure> checkRunSettings(const ConversionSettings& settings, std::string_view extension);
+std::optional<RunCheckFailure> checkRunSettings(const ConversionSettings& settings,
+                                                std::string_view extension);
 
 }  // namespace pixalto

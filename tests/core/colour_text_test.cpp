@@ -12,13 +12,13 @@ TEST(ColourText, EachPairReadUpToItsFirstNonHexCharacter) {
     } cases[] = {
         {"FF8000", {255, 128, 0}},
         {"00ff7f", {0, 255, 127}},
-        {"1G2h3z", {1, 2, 3}},   // the second digit of each pair is not hexadecimal
+        {"1G2h3z", {1, 2, 3}},        // the second digit of each pair is not hexadecimal
         {"G1A2B3", {0, 0xA2, 0xB3}},  // a pair starting with a non-digit is 0
         {"1Gxx0F", {1, 0, 15}},
         {"FF80G0", {255, 128, 0}},
         {" FF800", {0, 0xF8, 0}},
         {"-10000", {0, 0, 0}},
-        {"", {0, 0, 0}},          // any length other than six is black
+        {"", {0, 0, 0}},  // any length other than six is black
         {"FFF", {0, 0, 0}},
         {"FF80000", {0, 0, 0}},
         {"FFFFF", {0, 0, 0}},

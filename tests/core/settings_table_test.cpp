@@ -22,7 +22,8 @@ TEST(SettingsTable, EveryRowIsFoundByItsFieldOptionAndProfileKeyAlone) {
         SCOPED_TRACE(row.name);
         EXPECT_TRUE(names.insert(row.name).second);
         EXPECT_TRUE(fileKeys.insert(std::string(row.fileGroup) + "/" + row.fileKey).second);
-        EXPECT_TRUE(fields.insert(std::visit([&](auto m) -> const void* { return &(probe.*m); }, row.field)).second);
+        EXPECT_TRUE(
+            fields.insert(std::visit([&](auto m) -> const void* { return &(probe.*m); }, row.field)).second);
         EXPECT_EQ(findSettingRow(row.field), &row);
         if (row.option.empty()) continue;
         EXPECT_TRUE(row.option.starts_with("--"));

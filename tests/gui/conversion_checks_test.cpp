@@ -46,13 +46,18 @@ TEST_F(ConversionChecks, TheDesktopRefusesEverySettingTheConsoleRefuses) {
     const auto on = [](ConversionSettings& s) { s.doImageColorCorrection = 1; };
     const std::string mark = path("mark.png");
     const std::vector<RuleCase> cases = {
-        {RunRule::ConversionType, "JPG", {}, "Error: Invalid conversion type", "Invalid conversion type!", stopped},
-        {RunRule::BitDepth, "png", [](ConversionSettings& s) { s.pngBpp = 7; }, "Error: Invalid png-bpp value",
-         "Invalid PNG bit depth value!", stopped},
-        {RunRule::BitDepth, "bmp", [](ConversionSettings& s) { s.bmpBpp = 7; }, "Error: Invalid bmp-bpp value",
-         "Invalid BMP bit depth value!", stopped},
-        {RunRule::Quality, "jpg", [](ConversionSettings& s) { s.jpgQuality = 0; }, "Error: Invalid jpg-quality value",
-         "Invalid JPG quality value!", stopped},
+        {RunRule::ConversionType,
+         "JPG",
+         {},
+         "Error: Invalid conversion type",
+         "Invalid conversion type!",
+         stopped},
+        {RunRule::BitDepth, "png", [](ConversionSettings& s) { s.pngBpp = 7; },
+         "Error: Invalid png-bpp value", "Invalid PNG bit depth value!", stopped},
+        {RunRule::BitDepth, "bmp", [](ConversionSettings& s) { s.bmpBpp = 7; },
+         "Error: Invalid bmp-bpp value", "Invalid BMP bit depth value!", stopped},
+        {RunRule::Quality, "jpg", [](ConversionSettings& s) { s.jpgQuality = 0; },
+         "Error: Invalid jpg-quality value", "Invalid JPG quality value!", stopped},
         {RunRule::Quality, "webp", [](ConversionSettings& s) { s.webpQuality = 101; },
          "Error: Invalid webp-quality value", "Invalid WEBP quality value!", stopped},
         {RunRule::Width, "png", [](ConversionSettings& s) { s.doImageResize = 1, s.imageHeight = 5; },
@@ -71,12 +76,13 @@ TEST_F(ConversionChecks, TheDesktopRefusesEverySettingTheConsoleRefuses) {
         {RunRule::WatermarkFont, "png",
          [](ConversionSettings& s) { s.doWatermark = 1, s.wmFont = "Pixalto No Such Face Qzx"; },
          "Error: Invalid watermark font",
-         fillPlaceholders(languageText("Msg", "Invalid watermark font"), "Pixalto No Such Face Qzx"), "Preparing..."},
+         fillPlaceholders(languageText("Msg", "Invalid watermark font"), "Pixalto No Such Face Qzx"),
+         "Preparing..."},
         {RunRule::WatermarkImage, "png", [](ConversionSettings& s) { s.doWatermark = 2, s.wmImage = ""; },
          "Error: Invalid watermark image", "Selected watermark image is invalid/empty!", "Preparing..."},
         {RunRule::WatermarkImage, "png", [&](ConversionSettings& s) { s.doWatermark = 2, s.wmImage = mark; },
-         "Error: Invalid watermark image", fillPlaceholders(languageText("Msg", "Invalid watermark image"), mark),
-         "Preparing..."},
+         "Error: Invalid watermark image",
+         fillPlaceholders(languageText("Msg", "Invalid watermark image"), mark), "Preparing..."},
     };
     write("mark.png", "not a picture");
     queuePictures(1);
@@ -111,10 +117,13 @@ TEST_F(ConversionChecks, ValuesAtTheEdgesOfTheirRangesPassBoth) {
         {"jpg", [](ConversionSettings& s) { s.jpgQuality = 100; }},
         {"webp", [](ConversionSettings& s) { s.webpQuality = 1; }},
         {"png",
-         [](ConversionSettings& s) { s.doImageColorCorrection = 1, s.imageBrightness = -100, s.imageContrast = 100; }},
+         [](ConversionSettings& s) {
+             s.doImageColorCorrection = 1, s.imageBrightness = -100, s.imageContrast = 100;
+         }},
         {"png", [](ConversionSettings& s) { s.doImageColorCorrection = 1, s.imageGamma = 0.01f; }},
         {"png", [](ConversionSettings& s) { s.doImageColorCorrection = 1, s.imageGamma = 9.99f; }},
-        {"png", [](ConversionSettings& s) { s.doImageColorCorrection = 0, s.imageGamma = 50.0f; }},  // not in use
+        {"png",
+         [](ConversionSettings& s) { s.doImageColorCorrection = 0, s.imageGamma = 50.0f; }},  // not in use
     };
     for (const auto& [extension, set] : cases) {
         ConversionSettings s;
