@@ -9,7 +9,9 @@
 #include "cli/batch_run.h"
 #include "cli/setting_options.h"
 #include "config/language_table.h"
+#include "core/ascii_case.h"
 #include "core/format_catalogue.h"
+#include "core/settings_table.h"
 #include "core/version.h"
 #include "platform/console.h"
 #include "platform/paths.h"
@@ -107,8 +109,36 @@ CommandLineScan scanCommandLine(const Parameters& params, ConversionSettings& se
     return scan;
 }
 
+namespace {
+
+// "  --width=NUM               Set output image width": the form in a column
+// of 26 characters, then the text.
+std::string helpLine(std::string form, std::string_view text) {
+    constexpr size_t kFormColumn = 26;
+    if (form.size() < kFormColumn) form.resize(kFormColumn, ' ');
+    return "  " + form + std::string(text);
+}
+
+// The settings the help lists, in their help places.
+std::vector<std::string> settingHelpLines() {
+    std::vector<const SettingRow*> listed;
+    for (const SettingRow& row : settingRows())
+        if (row.helpPlace > 0) listed.push_back(&row);
+    std::sort(listed.begin(), listed.end(),
+              [](const SettingRow* a, const SettingRow* b) { return a->helpPlace < b->helpPlace; });
+    std::vector<std::string> lines;
+    for (const SettingRow* row : listed) {
+        std::string form = lowerAscii(row->option);
+        if (row->kind != OptionKind::Switch) form.append("=").append(row->valueName);
+        lines.push_back(helpLine(form, row->helpText));
+    }
+    return lines;
+}
+
+}  // namespace
+
 std::vector<std::string> helpLines(const std::string& executableName) {
-    static const char* const kLines[] = {
+    static const char* const kHead[] = {
         " ",
         "Usage: %s1% -i <filename> [options]",
         " ",
@@ -128,16 +158,9 @@ std::vector<std::string> helpLines(const std::string& executableName) {
         " ",
         "Advanced options:",
         " ",
-        "  --width=NUM               Set output image width",
-        "  --height=NUM              Set output image height",
-        "  --filename-mask=STR       Define output filename format",
-        "  --flip-horizontal         Flip output image horizontally",
-        "  --flip-vertical           Flip output image vertically",
-        "  --brightness=NUM          Set output image brightness, NUM = -100..100",
-        "  --contrast=NUM            Set output image contrast, NUM = -100..100",
-        "  --gamma=NUM               Set output image gamma, NUM = 0.01..9.99",
-        "  --invert                  Invert output image",
-        "  --greyscale               Greyscale output image",
+    };
+    constexpr size_t kLastExample = 8;  // its %s2% is the first output extension
+    static const char* const kTail[] = {
         "  --profile=FILE            Set configuration file with required settings",
         "    ...                     Refer documentation for all available options",
         " ",
@@ -148,7 +171,6 @@ std::vector<std::string> helpLines(const std::string& executableName) {
         "  -p, --pause               Pause at exit",
         "  -v, --version             Display version information and exit",
     };
-    constexpr size_t kLastExample = 8;  // its %s2% is the first output extension
 
     const std::vector<std::string>& inputs = inputExtensions();
     std::random_device seed;
@@ -157,9 +179,11 @@ std::vector<std::string> helpLines(const std::string& executableName) {
     const std::string& outputExtension = outputExtensions().front();
 
     std::vector<std::string> lines;
-    for (size_t n = 0; n < std::size(kLines); ++n)
+    for (size_t n = 0; n < std::size(kHead); ++n)
         lines.push_back(
-            fillPlaceholders(kLines[n], executableName, n == kLastExample ? outputExtension : inputExtension));
+            fillPlaceholders(kHead[n], executableName, n == kLastExample ? outputExtension : inputExtension));
+    for (std::string& line : settingHelpLines()) lines.push_back(std::move(line));
+    lines.insert(lines.end(), std::begin(kTail), std::end(kTail));
     return lines;
 }
 

@@ -7,20 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/option_kind.h"
+
 namespace pixalto {
 
 using Parameters = std::vector<std::string>;
-
-// How an option reads its value.
-enum class OptionKind {
-    Path,       // short form (value is the next parameter) or --name=value; quoted parts joined
-    Extension,  // short form or --name=value; no joining
-    Keyword,    // --name=value, a keyword of a numbered vocabulary
-    Number,     // --name=value, a whole number
-    Decimal,    // --name=value, a decimal number
-    Text,       // --name=value; quoted parts joined
-    Switch,     // the option alone
-};
 
 // Upper-case key of parameter i: the part before the first "=" of a "--"
 // parameter, the whole text of a "-" parameter, "" for anything else.

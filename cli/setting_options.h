@@ -1,40 +1,25 @@
 #pragma once
-// The options that set conversion settings, one table row each. The same
-// table serves the command line and profile files (group "CLI" of an INI file
-// whose keys are the long option names).
+// The options that set conversion settings: the rows of the settings table
+// that have a console option. The same rows serve the command line and
+// profile files (group "CLI" of an INI file whose keys are the long option
+// names); findSettingOption and findProfileKey (core/settings_table.h) find them.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "cli/option_values.h"
 #include "core/conversion_settings.h"
+#include "core/settings_table.h"
 
 namespace pixalto {
 
-using SettingField = std::variant<int8_t ConversionSettings::*, int32_t ConversionSettings::*,
-                                  float ConversionSettings::*, std::string ConversionSettings::*>;
+// A settings-table row seen from the console: its option and profile key.
+using SettingOption = SettingRow;
 
-struct SettingOption {
-    std::string_view name;  // upper case, with the leading "--"
-    OptionKind kind;        // Keyword, Number, Decimal, Text or Switch
-    int vocabulary;         // keyword kind: the vocabulary number
-    SettingField field;
-    int8_t ConversionSettings::*groupFlag;  // the group this option switches on, or null
-    int8_t groupValue;                      // what the group flag becomes
-    int8_t switchValue;                     // what a switch stores in its field
-    std::string_view profileKey;            // key in a profile when it differs from name
-    bool profileDropsQuotes;                // profile text values lose their outer quotes
-    bool groupNeedsNonZero;                 // a number of 0 leaves the group as it is
-};
-
-const std::vector<SettingOption>& settingOptions();
-
-// Row of an upper-case command-line key, or null.
-const SettingOption* findSettingOption(std::string_view key);
-// Row of an upper-case profile key, or null.
-const SettingOption* findProfileKey(std::string_view key);
+// Every row that has a console option, in the table's order.
+const std::vector<std::reference_wrapper<const SettingRow>>& settingOptions();
 
 // Stores an already read value: converts it by the option's kind, writes the
 // field and switches the option's group on. A switch ignores the value.

@@ -91,7 +91,7 @@ std::string settingOptionLines(const std::string& separator, bool profileKeys) {
         std::string value = "1";
         if (o.kind == pixalto::OptionKind::Decimal) value = "1.5";
         if (o.kind == pixalto::OptionKind::Text) value = "\"some text\"";
-        const std::string name(profileKeys && !o.profileKey.empty() ? o.profileKey : o.name);
+        const std::string name(profileKeys && !o.profileKey.empty() ? o.profileKey : o.option);
         text += name + (o.kind == pixalto::OptionKind::Switch && !profileKeys ? "" : "=" + value) + separator;
     }
     return text;

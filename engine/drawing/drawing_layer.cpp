@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 
+#include "core/colour_text.h"
 #include "engine/drawing/font_family.h"
 #include "engine/naming/filename_mask.h"
 #include "engine/pcx/pcx_loader.h"
@@ -129,10 +130,10 @@ FrameStyle frameStyleOf(const ConversionSettings& s) {
             s.frameSolidRight,
             s.frameSolidTop,
             s.frameSolidBottom,
-            parseColorText(s.frameSolidLeftColor),
-            parseColorText(s.frameSolidRightColor),
-            parseColorText(s.frameSolidTopColor),
-            parseColorText(s.frameSolidBottomColor),
+            parseColourText(s.frameSolidLeftColor),
+            parseColourText(s.frameSolidRightColor),
+            parseColourText(s.frameSolidTopColor),
+            parseColourText(s.frameSolidBottomColor),
             s.frameSolidOpacity};
 }
 
@@ -143,9 +144,9 @@ TextMark textMarkOf(const ConversionSettings& s, const FileNaming& file) {
     mark.text = expandWatermarkText(s.wmText, file);
     mark.font = markFontOf(s);
     mark.leading = s.wmFontLeading;
-    mark.color = parseColorText(s.wmFontColor);
+    mark.color = parseColourText(s.wmFontColor);
     mark.textOpacity = s.wmTextOpacity;
-    mark.backColor = parseColorText(s.wmBackColor);
+    mark.backColor = parseColourText(s.wmBackColor);
     mark.backOpacity = s.wmBackOpacity;
     mark.antialiased = s.wmTextAntialiasing != 0;
     mark.alignment = s.wmTextAlignment;

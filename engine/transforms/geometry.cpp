@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "core/colour_text.h"
 #include "engine/transforms/picture_helpers.h"
 #include "engine/transforms/transforms.h"
 
@@ -104,7 +105,7 @@ Bitmap rotateImage(Bitmap bitmap, const ConversionSettings& settings) {
     switch (settings.imageRotationType) {
     case kSimpleRotation: {
         if (!rotatedPictureFits(bitmap.width(), bitmap.height(), bitmap.bpp(), angle)) return {};
-        const RgbColor back = parseColorText(settings.imageRotationBackColor);
+        const RgbColor back = parseColourText(settings.imageRotationBackColor);
         RGBQUAD background{};
         background.rgbBlue = back.blue;
         background.rgbGreen = back.green;
@@ -113,7 +114,7 @@ Bitmap rotateImage(Bitmap bitmap, const ConversionSettings& settings) {
         return bitmap.then([&](FIBITMAP* dib) { return FreeImage_Rotate(dib, angle, &background); });
     }
     case kAdvancedRotation:
-        return rotateAboutCentre(std::move(bitmap), angle, parseColorText(settings.imageRotationBackColor));
+        return rotateAboutCentre(std::move(bitmap), angle, parseColourText(settings.imageRotationBackColor));
     default:
         return bitmap;
     }

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/hex_digit.h"
-
 namespace pixalto {
 
 namespace {
@@ -13,18 +11,6 @@ namespace {
 constexpr uint64_t kMaxSide = uint64_t{1} << 27;
 
 }  // namespace
-
-RgbColor parseColorText(std::string_view text) {
-    if (text.size() != 6) return {};
-    uint8_t channels[3];
-    for (int i = 0; i < 3; ++i) {
-        const int high = hexDigitValue(text[2 * i]);
-        const int low = hexDigitValue(text[2 * i + 1]);
-        if (high < 0 || low < 0) return {};
-        channels[i] = static_cast<uint8_t>(high * 16 + low);
-    }
-    return {channels[0], channels[1], channels[2]};
-}
 
 bool fitsPixelMemory(int64_t width, int64_t height, unsigned bitsPerPixel) {
     if (width <= 0 || height <= 0) return false;

@@ -1,23 +1,12 @@
 #pragma once
 // Small helpers shared by the picture steps and the drawing of frame and
-// watermark: colour texts, the pixel-memory ceiling and the 24-bit conversion.
+// watermark: the pixel-memory ceiling and the 24-bit conversion.
 #include <cstdint>
-#include <string_view>
 
+#include "core/colour_text.h"
 #include "engine/bitmap.h"
 
 namespace pixalto {
-
-struct RgbColor {
-    uint8_t red = 0;
-    uint8_t green = 0;
-    uint8_t blue = 0;
-    bool operator==(const RgbColor&) const = default;
-};
-
-// Reads "RRGGBB". A text of another length, or with a character that is not a
-// hexadecimal digit, stands for black.
-RgbColor parseColorText(std::string_view text);
 
 // Largest pixel buffer that a step may ask for. Larger results fail the file
 // instead of being allocated.

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "config/language_table.h"
@@ -13,6 +14,7 @@
 #include "engine/run/jobs.h"
 #include "engine/run/pause_gate.h"
 #include "engine/run/run_plan.h"
+#include "engine/run_check.h"
 #include "gui/conversion_run/conversion_dialog.h"
 #include "gui/file_list/file_list_commands.h"
 #include "gui/file_list/file_list_context.h"
@@ -39,6 +41,8 @@ void setStatus(FileListContext& ctx, const std::string& text) {
 
 // The first check that fails, as its message; "" when the run may start.
 // stopsRun: the status bar reads "Conversion stopped" after the message.
+// Past the list and the output folder, the settings pass the run's own
+// checks, the console's too.
 std::string failedCheck(const RunRequest& job, const ConversionSettings& settings, size_t inputCount,
                         bool& stopsRun) {
     stopsRun = true;
@@ -46,18 +50,10 @@ std::string failedCheck(const RunRequest& job, const ConversionSettings& setting
     if (job.outputFolder.empty()) return languageText("Msg", "Empty output folder");
     if (fileSizeOf(job.outputFolder) != -2)
         return fillPlaceholders(languageText("Msg", "Invalid output folder"), job.outputFolder);
-    if (settings.doImageResize == 1 && settings.imageWidth == 0) return languageText("Msg", "Invalid width");
-    if (settings.doImageResize == 1 && settings.imageHeight == 0) return languageText("Msg", "Invalid height");
-    stopsRun = false;
-    if (settings.doWatermark == 1 && !loadWatermarkFont(settings))
-        return fillPlaceholders(languageText("Msg", "Invalid watermark font"), settings.wmFont);
-    if (settings.doWatermark == 2) {
-        if (settings.wmImage.empty()) return languageText("Msg", "Empty watermark image");
-        // The console's test: the picture must load, not merely exist.
-        if (!watermarkPictureLoads(settings.wmImage))
-            return fillPlaceholders(languageText("Msg", "Invalid watermark image"), settings.wmImage);
-    }
-    return {};
+    const std::optional<RunCheckFailure> failure = checkRunSettings(settings, job.outputExtension);
+    if (!failure) return {};
+    stopsRun = failure->stopsRun;
+    return failure->desktopText;
 }
 
 // Runs the worker under the progress window until the user closes it after

@@ -14,15 +14,12 @@ using C = ConversionSettings;
 enum AdvancedRow { kMask, kTimestamp, kCustomTimestamp };
 
 const std::vector<RowSpec> kAdvancedRows = {
-    {.label = "Filename Mask", .kind = RowKind::Text, .name = "filenameMask", .text = &C::filenameMask},
-    {.label = "File Timestamp", .kind = RowKind::List, .name = "fileTimestamp", .field = &C::fileTimestamp,
-     .entries = {"Current", "Original", "Custom"}},
+    tableRow(RowKind::Text, &C::filenameMask),
+    tableRow(RowKind::List, &C::fileTimestamp),
     {.label = "Custom Timestamp", .kind = RowKind::Custom, .name = ""},
-    {.label = "Out Folders History", .kind = RowKind::List, .name = "outFoldersHistory", .field = &C::outFoldersHistory,
-     .entries = {"Clean On Exit", "Keep Folders"}},
-    {.label = "Out Folders Number", .kind = RowKind::Slider, .name = "outFoldersNumber", .field = &C::outFoldersNumber,
-     .minimum = 1, .maximum = 50},
-    {.label = "Keep Subfolders", .kind = RowKind::Check, .name = "keepSubfolders", .field = &C::keepSubfolders},
+    tableRow(RowKind::List, &C::outFoldersHistory),
+    tableRow(RowKind::Slider, &C::outFoldersNumber),
+    tableRow(RowKind::Check, &C::keepSubfolders),
 };
 
 // A date value is the local time read as if it were UTC, so the field works

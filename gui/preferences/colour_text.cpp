@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "config/language_table.h"
-#include "core/hex_digit.h"
 
 namespace pixalto {
 
@@ -24,28 +22,18 @@ constexpr std::array<NamedColour, 19> kNamedColours = {{
     {"Brown", "804000"},  {"Lime", "00FF00"},   {"Violet", "8000FF"},
 }};
 
-// A pair read as hexadecimal, stopping at the first character that is not a digit.
-int pairValue(char high, char low) {
-    const int h = hexDigitValue(high);
-    if (h < 0) return 0;
-    const int l = hexDigitValue(low);
-    return l < 0 ? h : h * 16 + l;
-}
-
 bool isBlank(char c) { return c == ' '; }
 
 }  // namespace
 
-QColor parseColourText(std::string_view text) {
-    if (text.size() != 6) return QColor(0, 0, 0);
-    return QColor(pairValue(text[0], text[1]), pairValue(text[2], text[3]), pairValue(text[4], text[5]));
+QColor colourFromText(std::string_view text) {
+    const RgbColor colour = parseColourText(text);
+    return QColor(colour.red, colour.green, colour.blue);
 }
 
 std::string colourText(const QColor& colour) {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%02X%02X%02X", colour.red() & 0xFF, colour.green() & 0xFF,
-                  colour.blue() & 0xFF);
-    return digits;
+    return colourText(RgbColor{static_cast<uint8_t>(colour.red() & 0xFF), static_cast<uint8_t>(colour.green() & 0xFF),
+                               static_cast<uint8_t>(colour.blue() & 0xFF)});
 }
 
 QString colourName(const QColor& colour) {

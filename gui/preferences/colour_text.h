@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/colour_text.h"
+
 namespace pixalto {
 
-// Six characters give red, green and blue from their pairs, each pair read as
-// hexadecimal up to its first character that is not a digit; any other
-// length gives black.
-QColor parseColourText(std::string_view text);
+// The colour of a colour text, read as the run reads it (core/colour_text.h).
+QColor colourFromText(std::string_view text);
 // "RRGGBB" in upper case.
 std::string colourText(const QColor& colour);
 

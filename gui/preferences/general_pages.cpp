@@ -97,32 +97,19 @@ struct InputPanel {
     std::vector<RowSpec> rows;
 };
 
-const std::vector<const char*> kFrameLoading = {"All Frames", "First Frame", "Middle Frame", "Last Frame",
-                                                "Random Frame"};
-
 const std::vector<InputPanel>& inputPanels() {
     static const std::vector<InputPanel> panels = {
-        {"dds", {{.label = "Load As", .kind = RowKind::List, .name = "ddsLoadAs", .field = &C::ddsLoadAs,
-                  .entries = {"Auto", "BGRA", "RGBA"}}}},
-        {"gif", {{.label = "Frame Loading", .kind = RowKind::List, .name = "gifFrameLoading",
-                  .field = &C::gifFrameLoading, .entries = kFrameLoading}}},
-        {"ico", {{.label = "Frame Loading", .kind = RowKind::List, .name = "icoFrameLoading",
-                  .field = &C::icoFrameLoading, .entries = kFrameLoading}}},
-        {"psd", {{.label = "Color Mode", .kind = RowKind::List, .name = "psdColorMode", .field = &C::psdColorMode,
-                  .entries = {"RGB", "CMYK", "LAB"}}}},
+        {"dds", {tableRow(RowKind::List, &C::ddsLoadAs)}},
+        {"gif", {tableRow(RowKind::List, &C::gifFrameLoading)}},
+        {"ico", {tableRow(RowKind::List, &C::icoFrameLoading)}},
+        {"psd", {tableRow(RowKind::List, &C::psdColorMode)}},
         {"raw",
-         {{.label = "Load As", .kind = RowKind::List, .name = "rawLoadAs", .field = &C::rawLoadAs,
-           .entries = {"Auto", "RGB8", "RGB16", "RGB24", "RGB48HS", "RGB48"}},
-          {.label = "Header Size", .kind = RowKind::Number, .name = "rawHeaderSize", .field = &C::rawHeaderSize,
-           .entries = {"Bytes"}},
-          {.label = "Image Width", .kind = RowKind::Number, .name = "rawImageWidth", .field = &C::rawImageWidth,
-           .entries = {"Pixels"}},
-          {.label = "Image Height", .kind = RowKind::Number, .name = "rawImageHeight", .field = &C::rawImageHeight,
-           .entries = {"Pixels"}},
-          {.label = "Tone Mapping", .kind = RowKind::List, .name = "rawToneMapping", .field = &C::rawToneMapping,
-           .entries = {"None", "Linear", "Adaptive Logarithmic", "DR Reduction", "Gradient Domain"}}}},
-        {"tiff", {{.label = "Frame Loading", .kind = RowKind::List, .name = "tiffFrameLoading",
-                   .field = &C::tiffFrameLoading, .entries = kFrameLoading}}},
+         {tableRow(RowKind::List, &C::rawLoadAs),
+          tableRow(RowKind::Number, &C::rawHeaderSize),
+          tableRow(RowKind::Number, &C::rawImageWidth),
+          tableRow(RowKind::Number, &C::rawImageHeight),
+          tableRow(RowKind::List, &C::rawToneMapping)}},
+        {"tiff", {tableRow(RowKind::List, &C::tiffFrameLoading)}},
     };
     return panels;
 }

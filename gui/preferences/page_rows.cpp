@@ -50,6 +50,26 @@ void setFieldValue(Records& records, const IntField& field, int value) {
         field);
 }
 
+RowSpec tableRow(RowKind kind, const SettingField& field, IntField unitField, SpinScale scale) {
+    const SettingRow* row = findSettingRow(field);
+    RowSpec spec{.label = row->label, .kind = kind, .name = row->name};
+    std::visit(
+        [&](auto member) {
+            using M = decltype(member);
+            if constexpr (std::is_same_v<M, std::string ConversionSettings::*>) spec.text = member;
+            else if constexpr (!std::is_same_v<M, float ConversionSettings::*>) spec.field = member;
+        },
+        field);
+    spec.entries = row->choices;
+    spec.unitField = unitField;
+    if (row->range) {
+        spec.minimum = row->range->minimum;
+        spec.maximum = row->range->maximum;
+    }
+    spec.scale = scale;
+    return spec;
+}
+
 QLabel* addLabel(QWidget* page, int row, const char* key) {
     auto* label = new QLabel(text(key), page);
     label->setGeometry(10, labelTop(row), 160, 20);
@@ -111,7 +131,7 @@ Row::Row(QWidget* page, int index, const RowSpec& rowSpec, const Choosers& choos
             edit->setGeometry(220, rowTop(index), 190, kFieldHeight);
             edit->setReadOnly(true);
             QObject::connect(colourButton, &QPushButton::clicked, colourButton, [this, &choosers] {
-                const QColor shown = parseColourText(edit->text().toStdString());
+                const QColor shown = colourFromText(edit->text().toStdString());
                 const std::optional<QColor> chosen = choosers.colour(colourButton->window(), shown);
                 if (chosen && colourText(*chosen) != colourText(shown)) showColour(*chosen);
             });
@@ -144,7 +164,7 @@ void Row::fill(const Records& records) {
             edit->setText(QString::fromStdString(records.settings.*spec.text));
             edit->setCursorPosition(0);  // a long text shows its beginning
             break;
-        case RowKind::ColourButton: showColour(parseColourText(records.settings.*spec.text)); break;
+        case RowKind::ColourButton: showColour(colourFromText(records.settings.*spec.text)); break;
         case RowKind::Custom: break;
     }
 }
@@ -162,7 +182,7 @@ void Row::read(Records& records) const {
         case RowKind::Slider: setFieldValue(records, spec.field, slider->value()); break;
         case RowKind::Text: records.settings.*spec.text = cleanedText(edit->text().toStdString()); break;
         case RowKind::ColourButton:
-            records.settings.*spec.text = colourText(parseColourText(edit->text().toStdString()));
+            records.settings.*spec.text = colourText(colourFromText(edit->text().toStdString()));
             break;
         case RowKind::Custom: break;
     }

@@ -14,6 +14,7 @@
 
 #include "core/conversion_settings.h"
 #include "core/general_settings.h"
+#include "core/settings_table.h"
 #include "gui/preferences/choosers.h"
 #include "gui/preferences/slider_spin.h"
 
@@ -53,6 +54,12 @@ struct RowSpec {
     SpinScale scale = SpinScale::Plain;
     TextField text = nullptr;
 };
+
+// The row of a setting, as the settings table describes it: its label, its
+// field, its list entries or units and its range. A decimal setting's row
+// edits no field itself (its page converts the value).
+RowSpec tableRow(RowKind kind, const SettingField& field, IntField unitField = {},
+                 SpinScale scale = SpinScale::Plain);
 
 // A drop-down list of row k, filled with the texts of the keys.
 QComboBox* addList(QWidget* page, int row, const std::vector<const char*>& keys, int width = 240);

@@ -11,78 +11,50 @@ namespace {
 
 using C = ConversionSettings;
 
-const std::vector<const char*> kUnits = {"Pixels", "Percent"};
-
 const std::vector<RowSpec> kTransformRows = {
-    {.label = "Image Rotation", .kind = RowKind::Check, .name = "doImageRotation", .field = &C::doImageRotation},
-    {.label = "Rotation Type", .kind = RowKind::List, .name = "imageRotationType", .field = &C::imageRotationType,
-     .entries = {"Simple Rotation", "Advanced Rotation"}},
-    {.label = "Rotation Angle", .kind = RowKind::Slider, .name = "imageRotation", .field = &C::imageRotation,
-     .minimum = 0, .maximum = 360},
-    {.label = "Background Color", .kind = RowKind::ColourButton, .name = "imageRotationBackColor",
-     .text = &C::imageRotationBackColor},
-    {.label = "Image Resize", .kind = RowKind::Check, .name = "doImageResize", .field = &C::doImageResize},
-    {.label = "Image Width", .kind = RowKind::Number, .name = "imageWidth", .field = &C::imageWidth,
-     .entries = kUnits, .unitField = &C::imageWidthUnit},
-    {.label = "Image Height", .kind = RowKind::Number, .name = "imageHeight", .field = &C::imageHeight,
-     .entries = kUnits, .unitField = &C::imageHeightUnit},
-    {.label = "Keep Aspect Ratio", .kind = RowKind::Check, .name = "keepAspectRatio", .field = &C::keepAspectRatio},
-    {.label = "Resize Type", .kind = RowKind::List, .name = "imageResizeType", .field = &C::imageResizeType,
-     .entries = {"All Images", "Large Images"}},
-    {.label = "Resize Algorithm", .kind = RowKind::List, .name = "imageResizeAlgorithm",
-     .field = &C::imageResizeAlgorithm,
-     .entries = {"Box", "Bilinear", "Bspline", "Bicubic", "Catmullrom", "Lanczos"}},
-    {.label = "Image Flip Horizontal", .kind = RowKind::Check, .name = "doImageFlipHorizontal",
-     .field = &C::doImageFlipHorizontal},
-    {.label = "Image Flip Vertical", .kind = RowKind::Check, .name = "doImageFlipVertical",
-     .field = &C::doImageFlipVertical},
+    tableRow(RowKind::Check, &C::doImageRotation),
+    tableRow(RowKind::List, &C::imageRotationType),
+    tableRow(RowKind::Slider, &C::imageRotation),
+    tableRow(RowKind::ColourButton, &C::imageRotationBackColor),
+    tableRow(RowKind::Check, &C::doImageResize),
+    tableRow(RowKind::Number, &C::imageWidth, &C::imageWidthUnit),
+    tableRow(RowKind::Number, &C::imageHeight, &C::imageHeightUnit),
+    tableRow(RowKind::Check, &C::keepAspectRatio),
+    tableRow(RowKind::List, &C::imageResizeType),
+    tableRow(RowKind::List, &C::imageResizeAlgorithm),
+    tableRow(RowKind::Check, &C::doImageFlipHorizontal),
+    tableRow(RowKind::Check, &C::doImageFlipVertical),
 };
 
 enum AdjustmentRow { kBrightness, kContrast, kGamma, kInvert, kGreyscale, kThreshold, kLevel, kDither, kAlgorithm };
 
 const std::vector<RowSpec> kAdjustmentRows = {
-    {.label = "Image Brightness", .kind = RowKind::Slider, .name = "imageBrightness", .field = &C::imageBrightness,
-     .minimum = -100, .maximum = 100, .scale = SpinScale::Shifted},
-    {.label = "Image Contrast", .kind = RowKind::Slider, .name = "imageContrast", .field = &C::imageContrast,
-     .minimum = -100, .maximum = 100, .scale = SpinScale::Shifted},
+    tableRow(RowKind::Slider, &C::imageBrightness, {}, SpinScale::Shifted),
+    tableRow(RowKind::Slider, &C::imageContrast, {}, SpinScale::Shifted),
     // Gamma is a real number: its slider and spin hold it in hundredths.
-    {.label = "Image Gamma", .kind = RowKind::Slider, .name = "imageGamma", .minimum = 1, .maximum = 999,
-     .scale = SpinScale::Hundredths},
-    {.label = "Image Invert", .kind = RowKind::Check, .name = "imageInvert", .field = &C::imageInvert},
-    {.label = "Image Greyscale", .kind = RowKind::Check, .name = "doImageGreyscale", .field = &C::doImageGreyscale},
-    {.label = "Image Threshold", .kind = RowKind::Check, .name = "doImageThreshold", .field = &C::doImageThreshold},
-    {.label = "Threshold Level", .kind = RowKind::Slider, .name = "imageThreshold", .field = &C::imageThreshold,
-     .minimum = 0, .maximum = 255},
-    {.label = "Image Dither", .kind = RowKind::Check, .name = "doImageDither", .field = &C::doImageDither},
-    {.label = "Dither Algorithm", .kind = RowKind::List, .name = "imageDitherAlgorithm",
-     .field = &C::imageDitherAlgorithm,
-     .entries = {"FS", "Bayer4", "Bayer8", "Bayer16", "Cluster6", "Cluster8", "Cluster16"}},
+    tableRow(RowKind::Slider, &C::imageGamma, {}, SpinScale::Hundredths),
+    tableRow(RowKind::Check, &C::imageInvert),
+    tableRow(RowKind::Check, &C::doImageGreyscale),
+    tableRow(RowKind::Check, &C::doImageThreshold),
+    tableRow(RowKind::Slider, &C::imageThreshold),
+    tableRow(RowKind::Check, &C::doImageDither),
+    tableRow(RowKind::List, &C::imageDitherAlgorithm),
 };
 
-RowSpec pixelsRow(const char* label, const char* name, int32_t C::*field) {
-    return {.label = label, .kind = RowKind::Number, .name = name, .field = field, .entries = {"Pixels"}};
-}
-
-RowSpec colourRow(const char* label, const char* name, std::string C::*field) {
-    return {.label = label, .kind = RowKind::ColourButton, .name = name, .text = field};
-}
-
 const std::vector<RowSpec> kFrameRows = {
-    pixelsRow("Left", "frameSolidLeft", &C::frameSolidLeft),
-    pixelsRow("Right", "frameSolidRight", &C::frameSolidRight),
-    pixelsRow("Top", "frameSolidTop", &C::frameSolidTop),
-    pixelsRow("Bottom", "frameSolidBottom", &C::frameSolidBottom),
-    colourRow("Left Color", "frameSolidLeftColor", &C::frameSolidLeftColor),
-    colourRow("Right Color", "frameSolidRightColor", &C::frameSolidRightColor),
-    colourRow("Top Color", "frameSolidTopColor", &C::frameSolidTopColor),
-    colourRow("Bottom Color", "frameSolidBottomColor", &C::frameSolidBottomColor),
-    {.label = "Opacity", .kind = RowKind::Slider, .name = "frameSolidOpacity", .field = &C::frameSolidOpacity,
-     .minimum = 1, .maximum = 255},
+    tableRow(RowKind::Number, &C::frameSolidLeft),
+    tableRow(RowKind::Number, &C::frameSolidRight),
+    tableRow(RowKind::Number, &C::frameSolidTop),
+    tableRow(RowKind::Number, &C::frameSolidBottom),
+    tableRow(RowKind::ColourButton, &C::frameSolidLeftColor),
+    tableRow(RowKind::ColourButton, &C::frameSolidRightColor),
+    tableRow(RowKind::ColourButton, &C::frameSolidTopColor),
+    tableRow(RowKind::ColourButton, &C::frameSolidBottomColor),
+    tableRow(RowKind::Slider, &C::frameSolidOpacity),
 };
 
 const std::vector<RowSpec> kFrameTypeRow = {
-    {.label = "Frame Type", .kind = RowKind::List, .name = "doFrame", .field = &C::doFrame,
-     .entries = {"None", "Frame Solid"}},
+    tableRow(RowKind::List, &C::doFrame),
 };
 
 // A page of one table whose rows are enabled by the check boxes above them.

@@ -48,9 +48,9 @@ public:
     }
     void fill(const Records& records) {
         list_->clear();
-        for (const std::string& piece : splitList(records.settings.*colours_)) addEntry(parseColourText(piece));
+        for (const std::string& piece : splitList(records.settings.*colours_)) addEntry(colourFromText(piece));
         list_->setCurrentIndex(0);
-        select(parseColourText(records.settings.*colour_));
+        select(colourFromText(records.settings.*colour_));
     }
     void read(Records& records) const {
         if (list_->currentIndex() >= 0) records.settings.*colour_ = colourText(list_->currentData().value<QColor>());
@@ -67,9 +67,9 @@ private:
         }
     }
     void add(const QColor& chosen) {
-        const QColor colour = parseColourText(colourText(chosen));  // 24-bit, no alpha
+        const QColor colour = colourFromText(colourText(chosen));  // 24-bit, no alpha
         std::string& setting = live_.*colours_;
-        if (!anyPiece(setting, [&](const std::string& piece) { return parseColourText(piece) == colour; })) {
+        if (!anyPiece(setting, [&](const std::string& piece) { return colourFromText(piece) == colour; })) {
             addEntry(colour);
             setting += ',';
             setting += colourText(colour);
@@ -133,64 +133,53 @@ private:
     QComboBox* list_;
 };
 
-const std::vector<const char*> kBoundaries = {"Bound Image", "Bound Frame"};
-const std::vector<const char*> kPositions = {"Top-Left",    "Top-Center",    "Top-Right",
-                                             "Middle-Left", "Middle-Center", "Middle-Right",
-                                             "Bottom-Left", "Bottom-Center", "Bottom-Right"};
-
-RowSpec customRow(const char* label) { return {.label = label, .kind = RowKind::Custom, .name = ""}; }
-RowSpec numberRow(const char* label, const char* name, int32_t C::*field, const char* unit = "Pixels") {
-    return {.label = label, .kind = RowKind::Number, .name = name, .field = field, .entries = {unit}};
-}
-RowSpec sliderRow(const char* label, const char* name, int32_t C::*field, int minimum, int maximum) {
-    return {.label = label, .kind = RowKind::Slider, .name = name, .field = field, .minimum = minimum, .maximum = maximum};
-}
-RowSpec listRow(const char* label, const char* name, int8_t C::*field, std::vector<const char*> entries) {
-    return {.label = label, .kind = RowKind::List, .name = name, .field = field, .entries = std::move(entries)};
+// A row whose control the page makes: the label of its setting.
+RowSpec customRow(const SettingField& field) {
+    return {.label = findSettingRow(field)->label, .kind = RowKind::Custom, .name = ""};
 }
 
 enum TextRow { kText, kFont, kFontSize, kFontColor = 4, kFontStyle, kBackColor = 11, kTextSize = 18, kTextScale };
 
 const std::vector<RowSpec> kTextRows = {
-    {.label = "Text", .kind = RowKind::Text, .name = "wmText", .text = &C::wmText},
-    customRow("Font"),
-    numberRow("Font Size", "wmFontSize", &C::wmFontSize, "Points"),
-    numberRow("Font Leading", "wmFontLeading", &C::wmFontLeading),
-    customRow("Font Color"),
-    listRow("Font Style", "wmFontStyle", &C::wmFontStyle, {"Regular", "Bold", "Italic", "Bold Italic"}),
-    listRow("Font Effect", "wmFontEffect", &C::wmFontEffect, {"None", "Underline", "Strikeout"}),
-    {.label = "Antialiasing", .kind = RowKind::Check, .name = "wmTextAntialiasing", .field = &C::wmTextAntialiasing},
-    listRow("Text Alignment", "wmTextAlignment", &C::wmTextAlignment, {"Align Left", "Align Center", "Align Right"}),
-    numberRow("Text Padding", "wmTextPadding", &C::wmTextPadding),
-    sliderRow("Text Opacity", "wmTextOpacity", &C::wmTextOpacity, 1, 255),
-    customRow("Background Color"),
-    sliderRow("Background Opacity", "wmBackOpacity", &C::wmBackOpacity, 1, 255),
-    listRow("Boundary", "wmTextBoundary", &C::wmTextBoundary, kBoundaries),
-    listRow("Position", "wmTextPosition", &C::wmTextPosition, kPositions),
-    numberRow("X-Offset", "wmTextXOffset", &C::wmTextXOffset),
-    numberRow("Y-Offset", "wmTextYOffset", &C::wmTextYOffset),
-    sliderRow("Rotation Angle", "wmTextRotation", &C::wmTextRotation, 0, 360),
-    listRow("Size", "wmTextSize", &C::wmTextSize, {"Fixed"}),
-    sliderRow("Scale", "wmTextScale", &C::wmTextScale, 1, 200),
+    tableRow(RowKind::Text, &C::wmText),
+    customRow(&C::wmFont),
+    tableRow(RowKind::Number, &C::wmFontSize),
+    tableRow(RowKind::Number, &C::wmFontLeading),
+    customRow(&C::wmFontColor),
+    tableRow(RowKind::List, &C::wmFontStyle),
+    tableRow(RowKind::List, &C::wmFontEffect),
+    tableRow(RowKind::Check, &C::wmTextAntialiasing),
+    tableRow(RowKind::List, &C::wmTextAlignment),
+    tableRow(RowKind::Number, &C::wmTextPadding),
+    tableRow(RowKind::Slider, &C::wmTextOpacity),
+    customRow(&C::wmBackColor),
+    tableRow(RowKind::Slider, &C::wmBackOpacity),
+    tableRow(RowKind::List, &C::wmTextBoundary),
+    tableRow(RowKind::List, &C::wmTextPosition),
+    tableRow(RowKind::Number, &C::wmTextXOffset),
+    tableRow(RowKind::Number, &C::wmTextYOffset),
+    tableRow(RowKind::Slider, &C::wmTextRotation),
+    tableRow(RowKind::List, &C::wmTextSize),
+    tableRow(RowKind::Slider, &C::wmTextScale),
 };
 
 enum ImageRow { kImage, kImageSize = 8, kImageScale };
 
 const std::vector<RowSpec> kImageRows = {
-    customRow("Image"),
-    {.label = "Image Greyscale", .kind = RowKind::Check, .name = "wmImageGreyscale", .field = &C::wmImageGreyscale},
-    sliderRow("Opacity", "wmImageOpacity", &C::wmImageOpacity, 1, 255),
-    listRow("Boundary", "wmImageBoundary", &C::wmImageBoundary, kBoundaries),
-    listRow("Position", "wmImagePosition", &C::wmImagePosition, kPositions),
-    numberRow("X-Offset", "wmImageXOffset", &C::wmImageXOffset),
-    numberRow("Y-Offset", "wmImageYOffset", &C::wmImageYOffset),
-    sliderRow("Rotation Angle", "wmImageRotation", &C::wmImageRotation, 0, 360),
-    listRow("Size", "wmImageSize", &C::wmImageSize, {"Fixed"}),
-    sliderRow("Scale", "wmImageScale", &C::wmImageScale, 1, 200),
+    customRow(&C::wmImage),
+    tableRow(RowKind::Check, &C::wmImageGreyscale),
+    tableRow(RowKind::Slider, &C::wmImageOpacity),
+    tableRow(RowKind::List, &C::wmImageBoundary),
+    tableRow(RowKind::List, &C::wmImagePosition),
+    tableRow(RowKind::Number, &C::wmImageXOffset),
+    tableRow(RowKind::Number, &C::wmImageYOffset),
+    tableRow(RowKind::Slider, &C::wmImageRotation),
+    tableRow(RowKind::List, &C::wmImageSize),
+    tableRow(RowKind::Slider, &C::wmImageScale),
 };
 
 const std::vector<RowSpec> kTypeRow = {
-    listRow("Watermark Type", "doWatermark", &C::doWatermark, {"None", "Watermark Text", "Watermark Image"}),
+    tableRow(RowKind::List, &C::doWatermark),
 };
 
 QString dialogText(const char* key) { return QString::fromStdString(languageText("Dialog", key)); }

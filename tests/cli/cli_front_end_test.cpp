@@ -2,7 +2,11 @@
 // quiet and pause, the single-instance guard, and the exit code 0 everywhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,6 +17,8 @@
 #include <cstdlib>
 
 #include "cli/command_line.h"
+#include "core/ascii_case.h"
+#include "core/settings_table.h"
 #include "platform/instance_guard.h"
 #include "tests/support/test_support.h"
 
@@ -34,8 +40,21 @@ std::string lines(std::initializer_list<const char*> items) {
 const std::string kBanner = lines({"Pixalto 2.9", "Copyright (c) 2026 Corvane. All rights reserved.",
                                    "https://www.corvane.example/", " "});
 
+// The help as printed, one entry per line.
+std::vector<std::string> printedHelp(const char* request) {
+    const auto r = runPixalto({request, "-i", "a.pcx"});
+    EXPECT_EQ(r.err, "") << request;
+    EXPECT_EQ(r.exitCode, 0) << request;
+    std::vector<std::string> printed;
+    std::istringstream out(r.out);
+    for (std::string line; std::getline(out, line);) printed.push_back(line);
+    return printed;
+}
+
+// The written parts of the help: the usage, the main options, and the lines
+// around the settings the help lists.
 TEST(FrontEndTest, HelpPrintsTheUsageText) {
-    const std::string expected = lines({
+    const std::vector<std::string> head = {
         " ",
         "Usage: pixalto -i <filename> [options]",
         " ",
@@ -55,16 +74,8 @@ TEST(FrontEndTest, HelpPrintsTheUsageText) {
         " ",
         "Advanced options:",
         " ",
-        "  --width=NUM               Set output image width",
-        "  --height=NUM              Set output image height",
-        "  --filename-mask=STR       Define output filename format",
-        "  --flip-horizontal         Flip output image horizontally",
-        "  --flip-vertical           Flip output image vertically",
-        "  --brightness=NUM          Set output image brightness, NUM = -100..100",
-        "  --contrast=NUM            Set output image contrast, NUM = -100..100",
-        "  --gamma=NUM               Set output image gamma, NUM = 0.01..9.99",
-        "  --invert                  Invert output image",
-        "  --greyscale               Greyscale output image",
+    };
+    const std::vector<std::string> tail = {
         "  --profile=FILE            Set configuration file with required settings",
         "    ...                     Refer documentation for all available options",
         " ",
@@ -74,12 +85,52 @@ TEST(FrontEndTest, HelpPrintsTheUsageText) {
         "  -d, --debug               Print debug information to stdout",
         "  -p, --pause               Pause at exit",
         "  -v, --version             Display version information and exit",
-    });
+    };
     for (const char* request : {"--help", "-h", "-H", "-?", "--HELP=please"}) {
-        const auto r = runPixalto({request, "-i", "a.pcx"});
-        EXPECT_EQ(r.out, expected) << request;
-        EXPECT_EQ(r.err, "") << request;
-        EXPECT_EQ(r.exitCode, 0) << request;
+        SCOPED_TRACE(request);
+        const std::vector<std::string> printed = printedHelp(request);
+        ASSERT_GE(printed.size(), head.size() + tail.size());
+        EXPECT_EQ(std::vector<std::string>(printed.begin(), printed.begin() + head.size()), head);
+        EXPECT_EQ(std::vector<std::string>(printed.end() - tail.size(), printed.end()), tail);
+    }
+}
+
+// Between them the help lists the settings the table gives a help place,
+// in that order, each in the column of the others; each listed option is
+// one the command line takes.
+TEST(FrontEndTest, HelpListsTheTableSettingsThatTheCommandLineTakes) {
+    std::vector<const SettingRow*> listed;
+    for (const SettingRow& row : settingRows())
+        if (row.helpPlace > 0) listed.push_back(&row);
+    std::sort(listed.begin(), listed.end(), [](auto* a, auto* b) { return a->helpPlace < b->helpPlace; });
+    ASSERT_FALSE(listed.empty());
+
+    const std::vector<std::string> printed = printedHelp("--help");
+    const auto first = std::find(printed.begin(), printed.end(), "Advanced options:");
+    ASSERT_NE(first, printed.end());
+    const std::vector<std::string> lines(first + 2, first + 2 + static_cast<std::ptrdiff_t>(listed.size()));
+    for (size_t n = 0; n < listed.size(); ++n) {
+        const SettingRow& row = *listed[n];
+        SCOPED_TRACE(std::string(row.option));
+        const std::string& line = lines[n];
+        ASSERT_GT(line.size(), 28u);
+        const std::string form = line.substr(2, line.find(' ', 2) - 2);
+        EXPECT_EQ(line.substr(0, 2), "  ");
+        EXPECT_EQ(line.find_first_not_of(' ', 2 + form.size()), 28u) << "the text starts in its column";
+        EXPECT_EQ(line.substr(28), row.helpText);
+        const std::string option = form.substr(0, form.find('='));
+        EXPECT_EQ(upperAscii(option), row.option);
+        EXPECT_EQ(form.find('=') == std::string::npos, row.kind == OptionKind::Switch);
+
+        ConversionSettings settings, defaults;
+        applyDefaults(settings, true);
+        applyDefaults(defaults, true);
+        RunRequest request;
+        const std::string given = row.kind == OptionKind::Switch ? option : option + "=7";
+        const CommandLineScan scan = scanCommandLine({"-i", "a.pcx", given}, settings, request);
+        EXPECT_EQ(scan.errorText, "");
+        const bool changed = std::visit([&](auto m) { return !(settings.*m == defaults.*m); }, row.field);
+        EXPECT_TRUE(changed) << "the option sets its setting";
     }
 }
 

@@ -337,14 +337,14 @@ TEST(SettingOptionTableTest, EveryDocumentedOptionStoresItsValueAndNoOtherExists
             EXPECT_EQ(fieldText(s.settings, *option), stored);
     }
     for (const SettingOption& option : settingOptions())
-        EXPECT_TRUE(names.count(std::string(option.name))) << option.name << " is not in the guide";
+        EXPECT_TRUE(names.count(std::string(option.option))) << option.option << " is not in the guide";
 
     // No two rows write the same field.
     ConversionSettings probe;
     std::set<const void*> fields;
     for (const SettingOption& option : settingOptions()) {
         const void* address = std::visit([&](auto member) -> const void* { return &(probe.*member); }, option.field);
-        EXPECT_TRUE(fields.insert(address).second) << option.name;
+        EXPECT_TRUE(fields.insert(address).second) << option.option;
     }
 }
 

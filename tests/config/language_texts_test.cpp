@@ -3,9 +3,11 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "config/language_table.h"
 #include "config/language_texts.h"
+#include "core/settings_table.h"
 
 namespace pixalto {
 namespace {
@@ -15,27 +17,50 @@ protected:
     void SetUp() override { loadLanguage(); }
 };
 
-// Entries per group in the built-in sequence, in stored order.
-std::vector<std::pair<std::string, int>> groupSizes() {
-    std::vector<std::pair<std::string, int>> sizes;
+// The groups of the built-in sequence, in stored order, each with its entries.
+std::vector<std::pair<std::string, std::vector<LanguagePair>>> groups() {
+    std::vector<std::pair<std::string, std::vector<LanguagePair>>> found;
     for (const LanguagePair& pair : builtInLanguageTexts()) {
         const std::string key = pair.key;
         if (key == "_END_") break;
         if (key == "_GROUP_")
-            sizes.emplace_back(pair.text, 0);
-        else if (!sizes.empty())
-            ++sizes.back().second;
+            found.emplace_back(pair.text, std::vector<LanguagePair>{});
+        else if (!found.empty())
+            found.back().second.push_back(pair);
     }
-    return sizes;
+    return found;
 }
 
-TEST_F(LanguageTexts, GroupsComeInTheirStoredOrderWithTheirEntryCounts) {
-    const std::vector<std::pair<std::string, int>> expected = {
-        {"Menu", 28},        {"General", 10}, {"Msg", 41},
-        {"Dialog", 18},      {"Preferences", 223},
-        {"About", 4},        {"Custom-Converter", 4}, {"Uninstall", 3},
-    };
-    EXPECT_EQ(groupSizes(), expected);
+TEST_F(LanguageTexts, GroupsComeInTheirStoredOrder) {
+    std::vector<std::string> names;
+    for (const auto& group : groups()) names.push_back(group.first);
+    const std::vector<std::string> expected = {"Menu",        "General", "Msg",
+                                               "Dialog",      "Preferences",
+                                               "About",       "Custom-Converter",
+                                               "Uninstall"};
+    EXPECT_EQ(names, expected);
+}
+
+// No entry is lost or shadowed by another of the same key: every key of a
+// group looks up its own text.
+TEST_F(LanguageTexts, EveryEntryLooksUpItsOwnText) {
+    for (const auto& [group, entries] : groups()) {
+        EXPECT_FALSE(entries.empty()) << group;
+        for (const LanguagePair& entry : entries)
+            EXPECT_EQ(languageText(group, entry.key), entry.text) << group << " / " << entry.key;
+    }
+}
+
+// The desktop's rows take their labels and list entries from the settings
+// table: each has a text of its own.
+TEST_F(LanguageTexts, EverySettingLabelAndChoiceHasAText) {
+    const std::string missing = "%NO_STRING_ERROR%";
+    for (const SettingRow& row : settingRows()) {
+        if (row.label) {
+            EXPECT_NE(languageText("Preferences", row.label), missing) << row.name;
+        }
+        for (const char* choice : row.choices) EXPECT_NE(languageText("Preferences", choice), missing) << row.name;
+    }
 }
 
 // The preferences pages show their labels through these lookups: a text

@@ -48,11 +48,20 @@ TEST(TransformRotate, QuarterTurnSwapsSidesAndDiagonalShowsBackground) {
     EXPECT_EQ(pixelAt(diagonal, w / 2, h / 2), green);
 }
 
-TEST(TransformRotate, BadBackgroundTextGivesBlackCorners) {
-    for (const char* back : {"FF00", "FF00GG", "FF00000"}) {
-        Bitmap turned = rotateImage(solidPicture(60, 40, {0, 200, 0}), rotation(45, 0, back));
-        ASSERT_TRUE(turned) << back;
-        EXPECT_EQ(pixelAt(turned, 0, 0), (Rgb{0, 0, 0})) << back;
+TEST(TransformRotate, BackgroundTextReadPairByPair) {
+    const struct {
+        const char* back;
+        Rgb corner;
+    } cases[] = {
+        {"FF00", {0, 0, 0}},        // not six characters: black
+        {"FF00000", {0, 0, 0}},
+        {"FF00GG", {255, 0, 0}},    // a pair of non-digits is 0
+        {"1G2h3z", {1, 2, 3}},      // each pair read up to its first non-digit
+    };
+    for (const auto& c : cases) {
+        Bitmap turned = rotateImage(solidPicture(60, 40, {0, 200, 0}), rotation(45, 0, c.back));
+        ASSERT_TRUE(turned) << c.back;
+        EXPECT_EQ(pixelAt(turned, 0, 0), c.corner) << c.back;
     }
 }
 
@@ -274,13 +283,6 @@ TEST(TransformFlip, MatchesFreeImageFlipsAtAnyDepth) {
             }
         }
     }
-}
-
-TEST(TransformColorText, SixHexDigitsOrBlack) {
-    EXPECT_EQ(parseColorText("FF8000"), (RgbColor{255, 128, 0}));
-    EXPECT_EQ(parseColorText("00ff7f"), (RgbColor{0, 255, 127}));
-    for (const char* bad : {"", "FFF", "FF80000", "FF80G0", " FF800", "-10000"})
-        EXPECT_EQ(parseColorText(bad), (RgbColor{0, 0, 0})) << bad;
 }
 
 }  // namespace

@@ -376,7 +376,7 @@ TEST(ColourText, ParsingAndNames) {
     } cases[] = {{"FF8000", QColor(255, 128, 0)}, {"ff8000", QColor(255, 128, 0)}, {"", QColor(0, 0, 0)},
                  {"FFF", QColor(0, 0, 0)},        {"FF80001", QColor(0, 0, 0)},    {"G1A2B3", QColor(0, 0xA2, 0xB3)},
                  {"1Gxx0F", QColor(1, 0, 15)}};
-    for (const auto& c : cases) EXPECT_EQ(parseColourText(c.text), c.colour) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(colourFromText(c.text), c.colour) << c.text;
     EXPECT_EQ(colourText(QColor(10, 200, 255)), "0AC8FF");
     EXPECT_EQ(colourName(QColor(0x80, 0x00, 0xFF)), "Violet");
     EXPECT_EQ(colourName(QColor(0x80, 0x00, 0xFE)), "Color #8000FE");

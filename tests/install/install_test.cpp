@@ -121,7 +121,7 @@ TEST_F(Installed, TheManPageRendersAndListsEveryOption) {
     EXPECT_NE(run.out.find("Prints the version, 2.9, and ends."), std::string::npos);
     // Each option is listed as a term of its own, at the start of a line.
     for (const SettingOption& option : settingOptions())
-        EXPECT_NE(run.out.find("\n       " + lowerAscii(option.name)), std::string::npos) << option.name;
+        EXPECT_NE(run.out.find("\n       " + lowerAscii(option.option)), std::string::npos) << option.option;
     for (const MainOption& option : mainOptions())
         EXPECT_NE(run.out.find(lowerAscii(option.name)), std::string::npos) << option.name;
     for (const char* placeholder : {"%filename[t]%", "%rnd%", "%n%"})
@@ -145,7 +145,7 @@ TEST_F(Installed, TheManualIsOneFileThatListsEveryOption) {
     EXPECT_NE(manual.find("<title>Pixalto 2.9 User Manual</title>"), std::string::npos);
     EXPECT_EQ(manual.find("@"), manual.find("@corvane.example"));  // no marker left behind
     for (const SettingOption& option : settingOptions())
-        EXPECT_NE(manual.find("<code>" + lowerAscii(option.name)), std::string::npos) << option.name;
+        EXPECT_NE(manual.find("<code>" + lowerAscii(option.option)), std::string::npos) << option.option;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
-// What each console option and name-mask placeholder does, in words, grouped
-// as the manual and the man page list them. The generator checks these rows
-// against the program's own option tables, so a new option without a text
-// (or a text for an option that no longer exists) stops the build.
+// What each main option and name-mask placeholder does, in words, and how the
+// manual and the man page group the setting options (whose texts are in the
+// settings table, core/settings_table.h). The generator checks these rows
+// against the program's own option tables, so a new option left out of the
+// groups (or a group entry for an option that no longer exists) stops the build.
 #include <span>
 #include <string_view>
 
@@ -17,7 +18,7 @@ struct OptionText {
 struct OptionGroup {
     std::string_view title;
     std::string_view intro;
-    std::span<const OptionText> options;
+    std::span<const std::string_view> options;  // upper case with "--", in the order listed
 };
 
 // The main and console options (-i, -o, -c, --profile, -d, -q, -p).

@@ -30,7 +30,7 @@ std::string compressionFormat(std::string_view optionName) {
 
 // Every keyword of a vocabulary in code order (aliases of one code joined by "/").
 std::vector<std::string> keywordsOf(const SettingOption& option) {
-    const std::string family = option.vocabulary == kVocCompression ? compressionFormat(option.name) : "";
+    const std::string family = option.vocabulary == kVocCompression ? compressionFormat(option.option) : "";
     std::vector<std::string> words;
     for (int code = 0; code < 64; ++code) {
         const std::string word = keywordFor(option.vocabulary, code, family);
@@ -59,7 +59,7 @@ std::string defaultText(const SettingOption& option, const ConversionSettings& d
                 return text;
             } else {
                 if (option.kind == OptionKind::Keyword) {
-                    const std::string family = option.vocabulary == kVocCompression ? compressionFormat(option.name) : "";
+                    const std::string family = option.vocabulary == kVocCompression ? compressionFormat(option.option) : "";
                     return keywordFor(option.vocabulary, value, family);
                 }
                 return std::to_string(value);
@@ -69,20 +69,20 @@ std::string defaultText(const SettingOption& option, const ConversionSettings& d
 }
 
 // The option's own sentences, then what its value may be, its default and its profile key.
-std::vector<std::string> settingDetails(const SettingOption& option, const OptionText& text,
-                                        const ConversionSettings& defaults) {
-    std::vector<std::string> details{std::string(text.text)};
+std::vector<std::string> settingDetails(const SettingOption& option, const ConversionSettings& defaults) {
+    const std::string value = option.valueName;
+    std::vector<std::string> details{option.description};
     if (option.kind == OptionKind::Keyword)
-        details.push_back(std::string(text.value) + " is one of: " + joined(keywordsOf(option), ", ") + ".");
-    const std::string depthOf = depthFormat(option.name);
+        details.push_back(value + " is one of: " + joined(keywordsOf(option), ", ") + ".");
+    const std::string depthOf = depthFormat(option.option);
     if (!depthOf.empty()) {
         std::vector<std::string> depths{"0 (automatic)"};
         for (const int depth : allowedDepthList(depthOf)) depths.push_back(std::to_string(depth));
-        details.push_back(std::string(text.value) + " is one of: " + joined(depths, ", ") + ".");
+        details.push_back(value + " is one of: " + joined(depths, ", ") + ".");
     }
     if (option.kind != OptionKind::Switch) {
-        const std::string value = defaultText(option, defaults);
-        details.push_back(value.empty() ? "Empty by default." : "Default: " + value + ".");
+        const std::string byDefault = defaultText(option, defaults);
+        details.push_back(byDefault.empty() ? "Empty by default." : "Default: " + byDefault + ".");
     }
     if (!option.profileKey.empty())
         details.push_back(std::string("In a profile file the key is ").append(lowerAscii(option.profileKey)).append("."));
@@ -153,9 +153,9 @@ std::string settingOptionsText(Format format) {
     for (const OptionGroup& group : settingGroups()) {
         out += heading(std::string(group.title), std::string(group.intro), format, "options-" + std::to_string(++number));
         out += listOpen(format);
-        for (const OptionText& text : group.options) {
-            const SettingOption* option = findSettingOption(text.name);
-            out += entry(longForm(text.name, text.value), settingDetails(*option, text, defaults), format);
+        for (const std::string_view name : group.options) {
+            const SettingOption* option = findSettingOption(name);
+            out += entry(longForm(name, option->valueName), settingDetails(*option, defaults), format);
         }
         out += listClose(format);
     }
@@ -164,8 +164,8 @@ std::string settingOptionsText(Format format) {
 
 std::string profileKeysText(Format format) {
     std::vector<std::string> keys;
-    for (const SettingOption& option : settingOptions())
-        keys.push_back(lowerAscii(option.profileKey.empty() ? option.name : option.profileKey));
+    for (const OptionGroup& group : settingGroups())
+        for (const std::string_view name : group.options) keys.push_back(lowerAscii(profileKeyOf(*findSettingOption(name))));
     const std::string list = joined(keys, ", ");
     if (format == Format::Roff) return escaped(list, format) + "\n";
     return "<p class=\"keys\"><code>" + escaped(list, format) + "</code></p>\n";
@@ -212,13 +212,16 @@ std::string escaped(const std::string& text, Format format) {
 
 std::vector<std::string> tableMismatches() {
     std::vector<std::string> problems;
-    std::multiset<std::string_view> described;
+    std::multiset<std::string_view> listed;
     for (const OptionGroup& group : settingGroups())
-        for (const OptionText& text : group.options) described.insert(text.name);
-    for (const SettingOption& option : settingOptions())
-        if (described.count(option.name) != 1) problems.push_back(std::string("setting option without exactly one text: ").append(option.name));
-    for (const std::string_view name : described)
-        if (findSettingOption(name) == nullptr) problems.push_back(std::string("text for an unknown setting option: ").append(name));
+        for (const std::string_view name : group.options) listed.insert(name);
+    for (const SettingOption& option : settingOptions()) {
+        if (listed.count(option.option) != 1) problems.push_back(std::string("setting option not listed exactly once: ").append(option.option));
+        if (std::string_view(option.description).empty() || std::string_view(option.valueName).empty() != (option.kind == OptionKind::Switch))
+            problems.push_back(std::string("setting option without its texts: ").append(option.option));
+    }
+    for (const std::string_view name : listed)
+        if (findSettingOption(name) == nullptr) problems.push_back(std::string("group entry for an unknown setting option: ").append(name));
 
     for (const MainOption& option : mainOptions())
         if (textOf(mainOptionTexts(), option.name) == nullptr) problems.push_back(std::string("main option without a text: ").append(option.name));
