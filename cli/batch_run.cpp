@@ -25,6 +25,9 @@ int32_t runCountingJob(const JobBody& body) {
 // Fills the list from the validated input; returns the number added.
 int32_t importInput(const RunRequest& request, InputFileList& inputs) {
     InputIntake intake{inputs, request.inputRoot, {}};
+    intake.onUnreadableFolder = [](const std::string& folder, const std::string& reason) {
+        printErrorLine("pixalto: cannot read folder " + folder + ": " + reason + "; its files are left out");
+    };
     if (!request.inputRoot.empty())
         return runCountingJob([&intake](JobControl& control) { scanInputFolder(control, intake); });
     const std::string extension = fileExtensionOf(request.inputPath);

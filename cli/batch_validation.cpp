@@ -1,5 +1,7 @@
 #include "cli/batch_validation.h"
 
+#include "cli/console_progress.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -67,13 +69,16 @@ private:
     void show(const std::string& label, const std::string& value) {
         if (debug_) print_(label + value);
     }
-    bool fail(const std::string& text) {
+    // The error line on stdout, as the design has it, and what lies behind
+    // it on stderr when there is more to say.
+    bool fail(const std::string& text, const std::string& why = {}) {
         print_("Error: " + text);
+        if (!why.empty()) printErrorLine("pixalto: " + why);
         return false;
     }
     bool holds(RunRule rule) {
         const std::optional<RunCheckFailure> failure = checkRunRule(rule, s_, job_.outputExtension);
-        return !failure || fail(failure->consoleText);
+        return !failure || fail(failure->consoleText, failure->reason);
     }
 
     // Lists the rows that pass the filter, in table order, joining rows onto
@@ -110,7 +115,9 @@ private:
         if (!fileExtensionOf(job_.inputRoot).empty() && !isExistingFolder(job_.inputRoot)) {
             job_.inputPath = job_.inputRoot;
             job_.inputRoot.clear();
-            if (fileSizeOf(job_.inputPath) <= 0) return fail("Invalid input file");
+            const int64_t size = fileSizeOf(job_.inputPath);
+            if (size <= 0)
+                return fail("Invalid input file", job_.inputPath + (size == 0 ? ": the file is empty" : ": no such file"));
             return true;
         }
         return checkFolder(job_.inputRoot, "input");
@@ -140,10 +147,16 @@ private:
 
     // Makes the folder absolute. The folder must exist: it is never created.
     bool checkFolder(std::string& folder, const std::string& which) {
-        if (folder.starts_with("..")) return fail("Incorrect " + which + " folder");
+        if (folder.starts_with(".."))
+            return fail("Incorrect " + which + " folder", folder + ": a folder may not begin with \"..\"");
+        const bool relative = !isAbsolutePath(folder);
         folder = absoluteFolder(folder);
         std::error_code ec;
-        return fs::is_directory(folder, ec) || fail("Invalid " + which + " folder");
+        if (fs::is_directory(folder, ec)) return true;
+        std::string why = "no folder " + folder;
+        if (relative) why += " (a relative folder is taken from the program's folder, " +
+                             withTrailingSeparator(job_.programFolder) + ")";
+        return fail("Invalid " + which + " folder", why);
     }
 
     bool checkFormat() {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/batch_run.h"
+#include "cli/console_progress.h"
 #include "cli/setting_options.h"
 #include "config/language_table.h"
 #include "core/ascii_case.h"
@@ -84,26 +85,43 @@ FirstRequest firstRequest(const Parameters& params) {
     return FirstRequest::None;
 }
 
+namespace {
+
+// The stderr note behind "Incorrect number of parameters".
+std::string missingValueNote(const std::string& param) {
+    return param + ": the option needs a value (--name=VALUE, or -x VALUE for the short forms)";
+}
+
+}  // namespace
+
 CommandLineScan scanCommandLine(const Parameters& params, ConversionSettings& settings, RunRequest& request) {
     CommandLineScan scan;
     for (size_t i = 0; i < params.size(); ++i) {
+        const size_t start = i;  // reading a value may move i on
         const std::string key = optionKey(params, i);
         std::string value;
         if (const MainOption* option = findMainOption(key)) {
             if (option->action == MainAction::Input) request.consoleRun = true;  // also when the value fails
             if (!readOptionValue(params, i, option->kind, value)) {
                 scan.errorText = kIncorrectParameters;
+                scan.notes.push_back(missingValueNote(params[start]));
                 break;
             }
-            if (!applyMainOption(option->action, value, settings, request, scan)) break;
+            if (!applyMainOption(option->action, value, settings, request, scan)) {
+                if (option->action == MainAction::Profile) scan.notes.push_back(value + ": cannot be read as a profile");
+                break;
+            }
         } else if (const SettingOption* setting = findSettingOption(key)) {
             if (!readOptionValue(params, i, setting->kind, value)) {
                 scan.errorText = kIncorrectParameters;
+                scan.notes.push_back(missingValueNote(params[start]));
                 break;
             }
             storeSettingValue(*setting, value, settings);
         } else if (key.empty() && !optionValue(params, i).empty()) {
             scan.bareWords.push_back(optionValue(params, i));
+        } else if (!key.empty()) {
+            scan.notes.push_back("unknown option " + params[i] + " ignored");
         }
     }
     return scan;
@@ -235,14 +253,19 @@ FrontEndEnd runCommandLine(const std::string& executableName, const Parameters& 
     }
 
     const CommandLineScan scan = scanCommandLine(params, settings, request);
+    const auto printNotes = [&scan] {
+        for (const std::string& note : scan.notes) printErrorLine("pixalto: " + note);
+    };
     if (!scan.errorText.empty()) {
         setConsoleTitle(productTitle());
         printLine("Error: " + scan.errorText);
+        printNotes();
         if (scan.pause) waitForKey();
         return FrontEndEnd::Finished;
     }
     if (request.consoleRun) {
         setConsoleTitle(productTitle());
+        printNotes();
         if (!scan.quiet)
             for (const std::string& line : bannerLines()) printLine(line);
         runBatch(settings, request, scan.quiet);
@@ -252,6 +275,7 @@ FrontEndEnd runCommandLine(const std::string& executableName, const Parameters& 
         }
         return FrontEndEnd::Finished;
     }
+    printNotes();
     desktop = mainWindowRequest(scan);
     return FrontEndEnd::RunDesktop;
 }

@@ -39,6 +39,9 @@ struct CommandLineScan {
     bool quiet = false;
     bool pause = false;
     std::vector<std::string> bareWords;  // skipped parameters that are no option (and no option's value)
+    // What the user should know beyond stdout's lines, one stderr line each:
+    // the unknown options that were skipped, the option behind an error.
+    std::vector<std::string> notes;
 };
 
 // Reads every option into the settings and the run request. Stops at the

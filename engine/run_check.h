@@ -32,6 +32,10 @@ struct RunCheckFailure {
     RunRule rule;
     std::string consoleText;  // "Invalid png-bpp value"
     std::string desktopText;  // the message box's text
+    // The option and value behind it, and what the rule wants, for the
+    // console's stderr: "--png-bpp=7: png is written at 1, 4, 8, 24 or 32
+    // bits, or 0 for the automatic depth".
+    std::string reason;
     // The desktop's status text becomes "Conversion stopped" (the watermark
     // rules leave it at "Preparing...").
     bool stopsRun = true;

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -35,10 +37,10 @@ struct FolderEntry {
 // folder; a link to a folder is left out, so a scan never follows links and
 // cannot loop; everything else (a link to a file included) is a file, or
 // Rejected when the add-file rule will refuse its name anyway.
-// False when the folder cannot be listed.
-bool listFolder(const std::string& folder, std::vector<FolderEntry>& out) {
+// 0, or the error (errno) that kept the folder from being listed.
+int listFolder(const std::string& folder, std::vector<FolderEntry>& out) {
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return false;
+    if (!dir) return errno != 0 ? errno : EIO;
     const int dirFd = ::dirfd(dir);
     while (const dirent* e = ::readdir(dir)) {
         const std::string_view name = e->d_name;
@@ -80,7 +82,12 @@ bool listFolder(const std::string& folder, std::vector<FolderEntry>& out) {
     };
     std::sort(out.begin(), out.end(),
               [&](const FolderEntry& a, const FolderEntry& b) { return nameOf(a) < nameOf(b); });
-    return true;
+    return 0;
+}
+
+// Tells whoever wants to know that a folder of the scan was left out.
+void reportUnreadable(const InputIntake& intake, const std::string& folder, int error) {
+    if (intake.onUnreadableFolder) intake.onUnreadableFolder(folder, std::strerror(error));
 }
 
 // Lists the folders of a tree walk ahead of the walk on a second thread.
@@ -114,9 +121,10 @@ public:
         changed_.notify_all();
     }
 
-    // The folder's entries. While the helper is at work on this folder, the
-    // walk lists a later folder itself rather than wait, so both threads list.
-    bool list(const std::string& folder, std::vector<FolderEntry>& out) {
+    // The folder's entries, and 0 or the error that kept it from being
+    // listed. While the helper is at work on this folder, the walk lists a
+    // later folder itself rather than wait, so both threads list.
+    int list(const std::string& folder, std::vector<FolderEntry>& out) {
         std::unique_lock<std::mutex> guard(lock_);
         const auto it = slots_.find(folder);
         if (it == slots_.end()) {
@@ -132,17 +140,17 @@ public:
             if (later != slots_.end()) listInto(later, guard);
             else changed_.wait(guard);
         }
-        const bool ok = it->second.ok;
+        const int error = it->second.error;
         out = std::move(it->second.entries);
         slots_.erase(it);
-        return ok;
+        return error;
     }
 
 private:
     enum class State { Waiting, Listing, Done };
     struct Slot {
         State state = State::Waiting;
-        bool ok = false;
+        int error = 0;
         std::vector<FolderEntry> entries;
     };
     using SlotIterator = std::map<std::string, Slot>::iterator;
@@ -162,9 +170,9 @@ private:
         it->second.state = State::Listing;
         guard.unlock();
         std::vector<FolderEntry> entries;
-        const bool ok = listFolder(it->first, entries);
+        const int error = listFolder(it->first, entries);
         guard.lock();
-        it->second.ok = ok;
+        it->second.error = error;
         it->second.entries = std::move(entries);
         it->second.state = State::Done;
         changed_.notify_all();
@@ -191,7 +199,10 @@ private:
 // Adds the files of a tree, in walk order; returns the number added.
 int32_t addTree(InputIntake& intake, const std::string& folder, FolderPrefetcher& prefetcher) {
     std::vector<FolderEntry> entries;
-    if (!prefetcher.list(folder, entries)) return 0;
+    if (const int error = prefetcher.list(folder, entries)) {
+        reportUnreadable(intake, folder, error);
+        return 0;
+    }
     std::vector<const std::string*> laterFolders;
     for (const FolderEntry& entry : entries)
         if (entry.kind == EntryKind::Folder) laterFolders.push_back(&entry.path);
@@ -220,7 +231,9 @@ void scanInputFolder(JobControl& control, InputIntake& intake) {
     const std::string root = withTrailingSeparator(intake.inputRoot);
     std::vector<FolderEntry> entries;
     int32_t count = 0;
-    if (!root.empty() && listFolder(root, entries)) {
+    const int error = root.empty() ? 0 : listFolder(root, entries);
+    if (error) reportUnreadable(intake, root, error);
+    if (!root.empty() && !error) {
         FolderPrefetcher prefetcher;
         std::vector<const std::string*> folders;
         for (const FolderEntry& entry : entries)

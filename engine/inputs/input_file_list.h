@@ -46,6 +46,9 @@ struct InputIntake {
     InputFileList& list;
     std::string inputRoot;
     std::function<void(const std::string& path)> onAdded;
+    // Told of each folder a scan could not list (it is left out), with the
+    // reason ("Permission denied"); empty for nobody.
+    std::function<void(const std::string& folder, const std::string& reason)> onUnreadableFolder = {};
 };
 
 // The one add-file rule. True when the path was added.

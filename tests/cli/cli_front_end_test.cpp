@@ -144,8 +144,9 @@ TEST(FrontEndTest, VersionIsRecognisedOnlyAsTheFirstParameter) {
         {{"--version"}, "2.9\n", ""},
         {{"--VERSION=1"}, "2.9\n", ""},
         {{" -V ", "-i", "a.pcx"}, "2.9\n", ""},
-        {{"-V=1"}, "", kNoDesktop},       // an unrecognised key; no input: the desktop would start
-        {{"x", "-v"}, "", kNoDesktop},
+        // An unrecognised key, named on stderr; no input: the desktop would start.
+        {{"-V=1"}, "", std::string("pixalto: unknown option -V=1 ignored\n") + kNoDesktop},
+        {{"x", "-v"}, "", std::string("pixalto: unknown option -v ignored\n") + kNoDesktop},
         {{}, "", kNoDesktop},
         {{"--jpg-quality=90"}, "", kNoDesktop},
         {{"-U"}, "", kNoDesktop},

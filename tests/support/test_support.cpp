@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -113,8 +114,17 @@ RunResult runPixalto(const std::vector<std::string>& args, const RunOptions& opt
     std::vector<std::string> argvStore = {binary};
     argvStore.insert(argvStore.end(), args.begin(), args.end());
 
+    if (opts.runAsUser >= 0 && geteuid() == 0)
+        for (const TempDir* own : {&runtimeDir, &configDir})
+            if (chown(own->str().c_str(), static_cast<uid_t>(opts.runAsUser), static_cast<gid_t>(opts.runAsUser)) != 0)
+                ADD_FAILURE() << "cannot give " << own->str() << " to user " << opts.runAsUser;
+
     const pid_t pid = fork();
     if (pid == 0) {
+        if (opts.runAsUser >= 0 && geteuid() == 0) {
+            const auto user = static_cast<uid_t>(opts.runAsUser);
+            if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0) _exit(126);
+        }
         dup2(inPipe[0], 0);
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);

@@ -41,6 +41,9 @@ struct RunOptions {
     std::string workingDir;                     // "" keeps the current one
     int timeoutSeconds = 120;                   // killed after this long
     std::string binary;                         // "" runs the built pixalto
+    // Under root: the user id the program runs as (its own folders are given
+    // to that user); -1 keeps the test's user.
+    int runAsUser = -1;
     // Runs on a thread of its own while the program runs, with its process
     // id (to send it signals, for example).
     std::function<void(int pid)> whileRunning;
