@@ -13,7 +13,7 @@
 #include "engine/input_file_list.h"
 #include "engine/jobs.h"
 #include "engine/run/run_plan.h"
-#include "engine/run_preparation.h"
+#include "engine/formats/output_format.h"
 #include "engine/drawing_layer.h"
 #include "platform/console.h"
 #include "platform/files.h"

@@ -10,6 +10,7 @@
 #include "cli/setting_options.h"
 #include "config/language_table.h"
 #include "core/format_catalogue.h"
+#include "engine/formats/output_format.h"
 #include "core/version.h"
 #include "platform/console.h"
 #include "platform/paths.h"
