@@ -47,7 +47,7 @@ struct OutputFormatDescriptor {
     bool (*write)(Bitmap bitmap, const WriteJob& job) = nullptr;
 };
 
-// Every output format in list order ("bmp" first).
+// Every output format, in the order of the format lists.
 const std::vector<const OutputFormatDescriptor*>& outputFormats();
 // The format of the extension (exact, lower case), or nullptr.
 const OutputFormatDescriptor* outputFormatFor(std::string_view extension);
