@@ -56,10 +56,11 @@ bool saveOutput(Bitmap bitmap, FileJob& job, const RunPlan& plan) {
     const OutputFormatDescriptor* format = plan.format;
     if (!format || !format->write) return false;
     if (format->beforeWrite) format->beforeWrite(bitmap.get());
-    return writeThroughTempFile(job.outputPath, job.tempPath, [&](std::FILE* file) {
-        const WriteJob write{plan.settings, format->formatId, plan.saveFlags, job.targetBitDepth, file, job.tempPath};
-        return format->write(std::move(bitmap), write);
-    });
+    const std::function<bool(const FileFiller&)> intoFile = [&job](const FileFiller& fill) {
+        return writeThroughTempFile(job.outputPath, job.tempPath, fill);
+    };
+    const WriteJob write{plan.settings, format->formatId, plan.saveFlags, job.targetBitDepth, intoFile, job.tempPath};
+    return format->write(std::move(bitmap), write);
 }
 
 std::string systemErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }

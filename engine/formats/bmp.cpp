@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/formats/freeimage_writer.h"
@@ -83,12 +84,12 @@ bool writeCompactPalette(FIBITMAP* dib, const WriteJob& job) {
     std::memcpy(&out[kFileHeader], &info, kInfoHeader);
     std::memcpy(&out[kFileHeader + kInfoHeader], FreeImage_GetPalette(dib), 4 * used);
     std::memcpy(&out[newOffset], data + pixelOffset, pixelBytes);
-    return std::fwrite(out.data(), 1, out.size(), job.file) == out.size();
+    return job.intoFile([&](std::FILE* file) { return std::fwrite(out.data(), 1, out.size(), file) == out.size(); });
 }
 
 bool write(Bitmap bitmap, const WriteJob& job) {
     if (job.bitDepth == 8 && job.settings.bmpColorTable == 1) return writeCompactPalette(bitmap.get(), job);
-    return writeWithFreeImage(bitmap.get(), job.formatId, job.saveFlags, job.file);
+    return freeImageWriter(std::move(bitmap), job);
 }
 
 }  // namespace

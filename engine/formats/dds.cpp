@@ -16,7 +16,7 @@ const OutputFormatDescriptor& ddsFormat() {
         .depths = {32},
         .options = {&C::ddsBpp},
         .write = [](Bitmap bitmap, const WriteJob& job) {
-            return writeWithDevIL(std::move(bitmap), job.formatId, true, job.file, job.path);
+            return writeWithDevIL(std::move(bitmap), true, job);
         },
     };
     return format;

@@ -47,7 +47,7 @@ ILint ILAPIENTRY devilWrite(const void* buffer, ILuint size, ILuint count, ILHAN
 
 }  // namespace
 
-bool writeWithDevIL(Bitmap bitmap, int ilType, bool buildMipmaps, std::FILE* file, const std::string& path) {
+bool writeWithDevIL(Bitmap bitmap, bool buildMipmaps, const WriteJob& job) {
     const unsigned bpp = bitmap.bpp();
     if (!bitmap || FreeImage_GetImageType(bitmap.get()) != FIT_BITMAP || (bpp != 24 && bpp != 32)) return false;
     const unsigned bytesPerPixel = bpp / 8;
@@ -74,11 +74,14 @@ bool writeWithDevIL(Bitmap bitmap, int ilType, bool buildMipmaps, std::FILE* fil
     bits.reset();  // DevIL holds its own copy now
     if (ok && buildMipmaps) ok = iluBuildMipmaps() == IL_TRUE;
     if (ok) {
-        devilTarget = file;
-        ilSetWrite(devilOpen, devilClose, devilPutc, devilSeek, devilTell, devilWrite);
-        ok = ilSave(static_cast<ILenum>(ilType), path.c_str()) == IL_TRUE;
-        ilResetWrite();
-        devilTarget = nullptr;
+        ok = job.intoFile([&](std::FILE* file) {
+            devilTarget = file;
+            ilSetWrite(devilOpen, devilClose, devilPutc, devilSeek, devilTell, devilWrite);
+            const bool saved = ilSave(static_cast<ILenum>(job.formatId), job.path.c_str()) == IL_TRUE;
+            ilResetWrite();
+            devilTarget = nullptr;
+            return saved;
+        });
     }
     ilDeleteImages(1, &image);
     while (ilGetError() != IL_NO_ERROR) {
@@ -87,7 +90,7 @@ bool writeWithDevIL(Bitmap bitmap, int ilType, bool buildMipmaps, std::FILE* fil
 }
 
 bool devilWriter(Bitmap bitmap, const WriteJob& job) {
-    return writeWithDevIL(std::move(bitmap), job.formatId, false, job.file, job.path);
+    return writeWithDevIL(std::move(bitmap), false, job);
 }
 
 }  // namespace pixalto

@@ -48,7 +48,8 @@ bool writeWithFreeImage(FIBITMAP* dib, int formatId, int flags, std::FILE* file)
 }
 
 bool freeImageWriter(Bitmap bitmap, const WriteJob& job) {
-    return writeWithFreeImage(bitmap.get(), job.formatId, job.saveFlags, job.file);
+    return job.intoFile(
+        [&](std::FILE* file) { return writeWithFreeImage(bitmap.get(), job.formatId, job.saveFlags, file); });
 }
 
 }  // namespace pixalto

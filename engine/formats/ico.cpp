@@ -2,6 +2,8 @@
 // own icon writer otherwise. 16-bit icons are 5-5-5.
 #include <FreeImage.h>
 
+#include <utility>
+
 #include "engine/formats/freeimage_writer.h"
 #include "engine/formats/ico/ico_writer.h"
 
@@ -17,8 +19,9 @@ Bitmap limitIconSize(Bitmap bitmap) {
 
 bool write(Bitmap bitmap, const WriteJob& job) {
     if (!bitmap) return false;
-    if (!freeImageWritesIcon(bitmap.get())) return writeIcon(bitmap.get(), job.file);
-    return writeWithFreeImage(bitmap.get(), job.formatId, job.saveFlags, job.file);
+    if (!freeImageWritesIcon(bitmap.get()))
+        return job.intoFile([&](std::FILE* file) { return writeIcon(bitmap.get(), file); });
+    return freeImageWriter(std::move(bitmap), job);
 }
 
 }  // namespace

@@ -69,8 +69,9 @@ bool write(Bitmap bitmap, const WriteJob& job) {
         std::memcpy(pixels.get() + static_cast<size_t>(y) * stride,
                     FreeImage_GetScanLine(in.dib, static_cast<int>(height - 1 - y)), stride);
 
-    // jxrlib writes the file by name; the open handle stays untouched.
-    return encodeJpegXr(job.path, pixels.get(), width, height, stride, in.layout);
+    // jxrlib writes the claimed file by name; the open handle stays untouched.
+    return job.intoFile(
+        [&](std::FILE*) { return encodeJpegXr(job.path, pixels.get(), width, height, stride, in.layout); });
 }
 
 }  // namespace

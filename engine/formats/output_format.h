@@ -5,6 +5,7 @@
 // own beside this one; registry.cpp lists them.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -20,14 +21,19 @@ namespace pixalto {
 // A setting of the format in the settings record.
 using OptionField = std::variant<int32_t ConversionSettings::*, int8_t ConversionSettings::*>;
 
+// Fills an open file; false when it cannot.
+using FileFiller = std::function<bool(std::FILE* file)>;
+
 // What a writer gets besides the picture.
 struct WriteJob {
     const ConversionSettings& settings;
     int formatId;
     int saveFlags;
-    int bitDepth;             // the depth the picture was converted to
-    std::FILE* file;          // the open temporary file, at its start
-    const std::string& path;  // its name, for encoders that open the file themselves
+    int bitDepth;  // the depth the picture was converted to
+    // Runs the filler on the output's open temporary file, which takes the
+    // output's name once it is complete; a writer prepares what it can first.
+    const std::function<bool(const FileFiller& fill)>& intoFile;
+    const std::string& path;  // the temporary file's name while it is open, for encoders that open it themselves
 };
 
 struct OutputFormatDescriptor {
@@ -43,7 +49,7 @@ struct OutputFormatDescriptor {
     Bitmap (*fitPicture)(Bitmap bitmap) = nullptr;
     // Puts the finished picture into the layout the writer assumes; nullptr: none.
     void (*beforeWrite)(FIBITMAP* dib) = nullptr;
-    // Writes the picture into job.file; false when it cannot.
+    // Writes the picture through job.intoFile; false when it cannot.
     bool (*write)(Bitmap bitmap, const WriteJob& job) = nullptr;
 };
 

@@ -2,6 +2,8 @@
 // the CMYK or CIE L*a*b* colour model.
 #include <FreeImage.h>
 
+#include <utility>
+
 #include "engine/formats/freeimage_writer.h"
 #include "engine/formats/tiff/tiff_colour_writer.h"
 
@@ -18,8 +20,9 @@ int saveFlags(const ConversionSettings& s) {
 bool write(Bitmap bitmap, const WriteJob& job) {
     const auto model = static_cast<TiffColourModel>(job.settings.tiffColorMode);
     if (tiffColourModelApplies(bitmap.get(), model))
-        return writeTiffColourModel(bitmap.get(), model, job.saveFlags, job.file);
-    return writeWithFreeImage(bitmap.get(), job.formatId, job.saveFlags, job.file);
+        return job.intoFile(
+            [&](std::FILE* file) { return writeTiffColourModel(bitmap.get(), model, job.saveFlags, file); });
+    return freeImageWriter(std::move(bitmap), job);
 }
 
 }  // namespace

@@ -79,10 +79,11 @@ protected:
         const OutputFormatDescriptor* format = outputFormatFor(extension);
         const std::string path = outputFolder_ + name;
         std::string temp;
-        EXPECT_TRUE(writeThroughTempFile(path, temp, [&](std::FILE* file) {
-            const WriteJob job{settings_, format->formatId, 0, static_cast<int>(bitmap.bpp()), file, temp};
-            return format->write(Bitmap(FreeImage_Clone(bitmap.get())), job);
-        })) << name;
+        const std::function<bool(const FileFiller&)> intoFile = [&](const FileFiller& fill) {
+            return writeThroughTempFile(path, temp, fill);
+        };
+        const WriteJob job{settings_, format->formatId, 0, static_cast<int>(bitmap.bpp()), intoFile, temp};
+        EXPECT_TRUE(format->write(Bitmap(FreeImage_Clone(bitmap.get())), job)) << name;
         return path;
     }
 };

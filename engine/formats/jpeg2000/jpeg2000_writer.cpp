@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "engine/formats/freeimage_writer.h"
 
@@ -121,8 +122,9 @@ bool writeJpeg2000(FIBITMAP* dib, bool codestream, std::FILE* file) {
 
 bool writeJpeg2000Output(Bitmap bitmap, const WriteJob& job, bool codestream) {
     if (!bitmap) return false;
-    if (!freeImageWritesJpeg2000(bitmap.get())) return writeJpeg2000(bitmap.get(), codestream, job.file);
-    return writeWithFreeImage(bitmap.get(), job.formatId, job.saveFlags, job.file);
+    if (!freeImageWritesJpeg2000(bitmap.get()))
+        return job.intoFile([&](std::FILE* file) { return writeJpeg2000(bitmap.get(), codestream, file); });
+    return freeImageWriter(std::move(bitmap), job);
 }
 
 }  // namespace pixalto
