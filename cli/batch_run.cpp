@@ -7,7 +7,7 @@
 #include "engine/inputs/input_file_list.h"
 #include "engine/run/jobs.h"
 #include "engine/run/run_plan.h"
-#include "engine/run_preparation.h"
+#include "engine/formats/output_format.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"

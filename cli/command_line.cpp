@@ -13,6 +13,7 @@
 #include "core/ascii_case.h"
 #include "core/format_catalogue.h"
 #include "core/settings_table.h"
+#include "engine/formats/output_format.h"
 #include "core/version.h"
 #include "platform/console.h"
 #include "platform/paths.h"

@@ -1,42 +1,6 @@
 #include "core/format_catalogue.h"
 
-#include <FreeImage.h>
-#include <IL/il.h>
-
-#include <cstdlib>
-
-#include "core/ascii_case.h"
-
 namespace pixalto {
-
-const std::vector<OutputFormat>& outputFormats() {
-    static const std::vector<OutputFormat> table = {
-        {"bmp", FIF_BMP, Writer::FreeImage, "Windows or OS/2 Bitmap", "1,4,8,16,24,32"},
-        {"dds", IL_DDS, Writer::DevIL, "DirectDraw Surface", "32"},
-        {"exr", FIF_EXR, Writer::FreeImage, "ILM OpenEXR", "96"},
-        {"gif", FIF_GIF, Writer::FreeImage, "Graphics Interchange Format", "8"},
-        {"hdr", FIF_HDR, Writer::FreeImage, "High Dynamic Range Image", "96"},
-        {"ico", FIF_ICO, Writer::FreeImage, "Windows Icon", "1,4,8,16,24,32"},
-        {"j2k", FIF_J2K, Writer::FreeImage, "JPEG-2000 Codestream", "8,24,32,48"},
-        {"jng", FIF_JNG, Writer::FreeImage, "JPEG Network Graphics", "24,32"},
-        {"jp2", FIF_JP2, Writer::FreeImage, "JPEG-2000 File Format", "8,24,32,48"},
-        {"jpg", FIF_JPEG, Writer::FreeImage, "JPEG File Format", "8,24"},
-        {"jxr", FIF_JXR, Writer::FreeImage, "JPEG XR Image Format", "1,8,16,24,32,48,96"},
-        {"pbm", FIF_PBM, Writer::FreeImage, "Portable Bitmap", "1"},
-        {"pcx", IL_PCX, Writer::DevIL, "ZSoft Paintbrush", "24"},
-        {"pfm", FIF_PFM, Writer::FreeImage, "Portable Floatmap", "96"},
-        {"pgm", FIF_PGM, Writer::FreeImage, "Portable Greymap", "8"},
-        {"png", FIF_PNG, Writer::FreeImage, "Portable Network Graphics", "1,4,8,24,32,48"},
-        {"ppm", FIF_PPM, Writer::FreeImage, "Portable Pixelmap", "24,48"},
-        {"psd", IL_PSD, Writer::DevIL, "Adobe Photoshop", "32"},
-        {"tga", FIF_TARGA, Writer::FreeImage, "Truevision Targa", "8,16,24,32"},
-        {"tiff", FIF_TIFF, Writer::FreeImage, "Tagged Image File Format", "1,4,8,24,32,48,96"},
-        {"wbmp", FIF_WBMP, Writer::FreeImage, "Wireless Bitmap", "1"},
-        {"webp", FIF_WEBP, Writer::FreeImage, "Google WebP Image Format", "24,32"},
-        {"xpm", FIF_XPM, Writer::FreeImage, "X11 Pixmap Format", "24"},
-    };
-    return table;
-}
 
 const std::vector<InputKind>& inputKinds() {
     static const std::vector<InputKind> table = [] {
@@ -112,24 +76,9 @@ const std::vector<InputKind>& inputKinds() {
     return table;
 }
 
-const std::vector<std::string>& outputExtensions() {
-    static const std::vector<std::string> list = [] {
-        std::vector<std::string> out;
-        for (const OutputFormat& f : outputFormats()) out.emplace_back(f.extension);
-        return out;
-    }();
-    return list;
-}
-
 const std::vector<std::string>& inputExtensions() {
     static const std::vector<std::string> list = {"pcx"};
     return list;
-}
-
-const OutputFormat* findOutputFormat(std::string_view extension) {
-    for (const OutputFormat& f : outputFormats())
-        if (extension == f.extension) return &f;
-    return nullptr;
 }
 
 const InputKind* findInputKind(std::string_view extension) {
@@ -144,41 +93,6 @@ std::vector<std::string> acceptedInputExtensions() {
         for (const InputKind& k : inputKinds())
             if (enabled == k.group) out.emplace_back(k.extension);
     return out;
-}
-
-std::vector<int> allowedDepthList(std::string_view extension) {
-    std::vector<int> depths;
-    const OutputFormat* f = findOutputFormat(extension);
-    if (!f) return depths;
-    const char* p = f->allowedDepths;
-    while (*p) {
-        char* end = nullptr;
-        depths.push_back(static_cast<int>(std::strtol(p, &end, 10)));
-        p = *end == ',' ? end + 1 : end;
-    }
-    return depths;
-}
-
-bool isBitDepthAllowed(std::string_view extension, int depth) {
-    if (depth == 0) return true;
-    for (int d : allowedDepthList(extension))
-        if (d == depth) return true;
-    return false;
-}
-
-int chooseAutoBitDepth(std::string_view extension, int sourceDepth) {
-    const std::vector<int> depths = allowedDepthList(extension);
-    if (depths.empty()) return 0;
-    for (int d : depths)
-        if (d >= sourceDepth) return d;
-    return depths.back();
-}
-
-std::string outputFormatLabel(std::string_view extension) {
-    const OutputFormat* f = findOutputFormat(extension);
-    std::string label = upperAscii(extension);
-    if (f) label += std::string(" (") + f->description + ")";
-    return label;
 }
 
 }  // namespace pixalto

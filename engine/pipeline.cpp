@@ -13,8 +13,6 @@
 #include <system_error>
 #include <utility>
 
-#include "core/format_catalogue.h"
-#include "engine/formats/tiff_colour_writer.h"
 #include "engine/naming/filename_mask.h"
 #include "engine/pcx/pcx_loader.h"
 #include "engine/drawing/drawing_layer.h"
@@ -28,67 +26,41 @@ namespace pixalto {
 
 namespace {
 
-// Icons are at most 128 by 128: a larger picture is squeezed to exactly that.
-Bitmap limitIconSize(Bitmap bitmap, const std::string& outputExtension) {
-    if (outputExtension != "ico" || (bitmap.width() <= 128 && bitmap.height() <= 128)) return bitmap;
-    return bitmap.then([](FIBITMAP* dib) { return FreeImage_Rescale(dib, 128, 128, FILTER_BICUBIC); });
-}
-
 // The writing of one file: the plan's output format with the file's own
 // depth and paths.
 struct FileJob {
-    const std::string& outputExtension;
-    int32_t formatId = 0;
-    int32_t saveFlags = 0;
     int32_t targetBitDepth = 0;
     std::string outputPath;
     std::string tempPath;
 };
 
+// The format's own picture step after resizing, if it has one.
+Bitmap fitToFormat(Bitmap bitmap, const OutputFormatDescriptor* format) {
+    return format && format->fitPicture ? format->fitPicture(std::move(bitmap)) : std::move(bitmap);
+}
+
 // The depth of the file: the plan's, or in automatic mode the one chosen for
 // the picture, noted in the outcome.
 Bitmap convertToTargetDepth(Bitmap bitmap, const RunPlan& plan, ConvertOutcome& outcome) {
-    outcome.writtenDepth = plan.automaticDepth
-                               ? automaticBitDepth(bitmap.get(), plan.outputExtension, outcome.sourceDepth)
-                               : plan.targetBitDepth;
-    return convertBitDepth(std::move(bitmap), outcome.writtenDepth, plan.outputExtension);
+    if (plan.automaticDepth)
+        outcome.writtenDepth = plan.format ? automaticBitDepth(bitmap.get(), *plan.format, outcome.sourceDepth) : 0;
+    else
+        outcome.writtenDepth = plan.targetBitDepth;
+    return convertBitDepth(std::move(bitmap), outcome.writtenDepth,
+                           plan.format ? plan.format->depthRules : DepthRules{});
 }
 
-// Two of FreeImage's writers ignore part of the picture's description; the
-// picture is put into the layout they assume before they get it.
-void prepareForWriter(FIBITMAP* dib, const std::string& outputExtension) {
-    if (outputExtension == "pfm") {
-        // PFM rows are stored bottom row first; this writer stores the top row first.
-        FreeImage_FlipVertical(dib);
-    } else if (outputExtension == "pbm" && FreeImage_GetBPP(dib) == 1) {
-        // A PBM bit of 1 is black; this writer stores the palette index as
-        // it is, so index 1 must be the darker colour.
-        RGBQUAD* palette = FreeImage_GetPalette(dib);
-        const auto level = [](const RGBQUAD& c) { return c.rgbRed + c.rgbGreen + c.rgbBlue; };
-        if (!palette || level(palette[1]) <= level(palette[0])) return;
-        const unsigned bytes = FreeImage_GetLine(dib);
-        for (unsigned y = 0; y < FreeImage_GetHeight(dib); ++y) {
-            BYTE* line = FreeImage_GetScanLine(dib, static_cast<int>(y));
-            for (unsigned x = 0; x < bytes; ++x) line[x] = static_cast<BYTE>(~line[x]);
-        }
-        std::swap(palette[0], palette[1]);
-    }
-}
-
-bool saveOutput(Bitmap bitmap, FileJob& job, const ConversionSettings& settings) {
-    const OutputFormat* format = findOutputFormat(job.outputExtension);
-    if (!format) return false;
-    if (format->writer == Writer::DevIL)
-        return saveWithDevIL(std::move(bitmap), job.formatId, job.outputExtension == "dds", job.outputPath,
-                             job.tempPath);
-    if (job.outputExtension == "bmp" && job.targetBitDepth == 8 && settings.bmpColorTable == 1)
-        return writeCompactPaletteBmp(bitmap.get(), job.formatId, job.saveFlags, job.outputPath, job.tempPath);
-    if (job.outputExtension == "jxr") return saveJpegXr(bitmap.get(), job.outputPath, job.tempPath);
-    const auto tiffModel = static_cast<TiffColourModel>(settings.tiffColorMode);
-    if (job.outputExtension == "tiff" && tiffColourModelApplies(bitmap.get(), tiffModel))
-        return saveTiffColourModel(bitmap.get(), tiffModel, job.saveFlags, job.outputPath, job.tempPath);
-    prepareForWriter(bitmap.get(), job.outputExtension);
-    return saveWithFreeImage(bitmap.get(), job.formatId, job.saveFlags, job.outputPath, job.tempPath);
+// The format's writer fills a temporary file that takes the output's name
+// once it is complete.
+bool saveOutput(Bitmap bitmap, FileJob& job, const RunPlan& plan) {
+    const OutputFormatDescriptor* format = plan.format;
+    if (!format || !format->write) return false;
+    if (format->beforeWrite) format->beforeWrite(bitmap.get());
+    const std::function<bool(const FileFiller&)> intoFile = [&job](const FileFiller& fill) {
+        return writeThroughTempFile(job.outputPath, job.tempPath, fill);
+    };
+    const WriteJob write{plan.settings, format->formatId, plan.saveFlags, job.targetBitDepth, intoFile, job.tempPath};
+    return format->write(std::move(bitmap), write);
 }
 
 std::string systemErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
@@ -133,7 +105,7 @@ bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& se
     const std::array<Step, 12> steps = {{
         {[&](Bitmap b) { return rotateImage(std::move(b), settings); }, "cannot rotate the picture"},
         {[&](Bitmap b) { return resizeImage(std::move(b), settings); }, "cannot resize the picture"},
-        {[&](Bitmap b) { return limitIconSize(std::move(b), plan.outputExtension); }, "cannot resize the picture"},
+        {[&](Bitmap b) { return fitToFormat(std::move(b), plan.format); }, "cannot resize the picture"},
         {[&](Bitmap b) { return flipImage(std::move(b), settings); }, "cannot flip the picture"},
         {[&](Bitmap b) { return correctColors(std::move(b), settings); }, "cannot correct the colours"},
         {[&](Bitmap b) { return convertToGreyscale(std::move(b), settings); }, "cannot make the picture grey"},
@@ -159,7 +131,7 @@ bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& se
     if (interrupted()) return fail(kInterrupted);
 
     naming.bitDepth = outcome.writtenDepth;
-    FileJob job{plan.outputExtension, plan.formatId, plan.saveFlags, outcome.writtenDepth, {}, {}};
+    FileJob job{outcome.writtenDepth, {}, {}};
     const std::string folder = plan.outputFolder + (settings.keepSubfolders ? file.relativeFolder : std::string());
     job.outputPath = folder + expandFilenameMask(settings.filenameMask, naming);
     // A run on several threads names its outputs when it puts them in place,
@@ -171,7 +143,7 @@ bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& se
     // rename never crosses file systems.
     job.tempPath = folderPart(job.outputPath) + makeTempName() + "." + plan.outputExtension;
     clearSaveError();
-    if (!saveOutput(std::move(bitmap), job, settings))
+    if (!saveOutput(std::move(bitmap), job, plan))
         return fail(interrupted() ? kInterrupted : saveFailureText(job.outputPath));
     outcome.converted = true;
     return true;
@@ -194,32 +166,6 @@ ConvertOutcome convertFile(const RunPlan& plan, const SourceFile& file, const Fi
     outcome.millis =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     return outcome;
-}
-
-int saveFlagsFor(const ConversionSettings& s, const std::string& ext) {
-    // Settings code -> flag, for the formats whose option is a list of choices.
-    const auto pick = [](int code, std::initializer_list<int> flags) {
-        return code >= 0 && code < static_cast<int>(flags.size()) ? flags.begin()[code] : 0;
-    };
-    if (ext == "bmp") return s.bmpCompression == 1 ? BMP_SAVE_RLE : 0;
-    if (ext == "exr") return pick(s.exrCompression, {EXR_NONE, EXR_ZIP, EXR_PIZ, EXR_PXR24, EXR_B44});
-    if (ext == "jpg")
-        return s.jpgQuality |
-               pick(s.jpgChroma,
-                    {JPEG_SUBSAMPLING_444, JPEG_SUBSAMPLING_422, JPEG_SUBSAMPLING_420, JPEG_SUBSAMPLING_411}) |
-               pick(s.jpgSaveAs, {0, JPEG_BASELINE, JPEG_OPTIMIZE, JPEG_PROGRESSIVE});
-    if (ext == "jxr") return JXR_LOSSLESS;
-    if (ext == "png")
-        return pick(s.pngCompression,
-                    {PNG_Z_NO_COMPRESSION, PNG_Z_BEST_SPEED, PNG_Z_DEFAULT_COMPRESSION, PNG_Z_BEST_COMPRESSION}) |
-               (s.pngInterlaced ? PNG_INTERLACED : 0);
-    if (ext == "tga") return s.tgaCompression == 1 ? TARGA_SAVE_RLE : 0;
-    if (ext == "tiff")
-        return pick(s.tiffCompression, {TIFF_NONE, TIFF_CCITTFAX3, TIFF_CCITTFAX4, TIFF_PACKBITS, TIFF_DEFLATE,
-                                        TIFF_ADOBE_DEFLATE, TIFF_LZW, TIFF_JPEG, TIFF_LOGLUV}) |
-               (s.tiffColorMode == 1 ? TIFF_CMYK : 0);
-    if (ext == "webp") return s.webpQuality == 100 ? WEBP_LOSSLESS : s.webpQuality;
-    return 0;
 }
 
 }  // namespace pixalto

@@ -45,7 +45,4 @@ inline constexpr const char* kInterrupted = "interrupted";
 ConvertOutcome convertFile(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence,
                            OutputNames& names);
 
-// Save flags of the chosen output format.
-int saveFlagsFor(const ConversionSettings& settings, const std::string& outputExtension);
-
 }  // namespace pixalto

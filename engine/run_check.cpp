@@ -11,7 +11,7 @@
 #include "core/format_catalogue.h"
 #include "core/settings_table.h"
 #include "engine/drawing/drawing_layer.h"
-#include "engine/run_preparation.h"
+#include "engine/formats/output_format.h"
 
 namespace pixalto {
 

@@ -7,8 +7,6 @@
 #include <functional>
 #include <string>
 
-#include "engine/bitmap.h"
-
 namespace pixalto {
 
 // Claims tempPath (or, when that name is taken, another ASCII name beside
@@ -42,23 +40,5 @@ void deferCommitsOnThisThread(PendingCommit* slot);
 bool commitsDeferredOnThisThread();
 // Puts a deferred output in place (lastSaveError() tells why not).
 bool commitPending(const PendingCommit& pending);
-
-// FreeImage writer of the format.
-bool saveWithFreeImage(FIBITMAP* dib, int formatId, int flags, const std::string& outputPath, std::string& tempPath);
-
-// DevIL writer (PSD, DDS, PCX) fed with the picture's BGR or BGRA bits; the
-// bitmap is released as soon as DevIL holds its copy. Mipmaps are built for DDS.
-bool saveWithDevIL(Bitmap bitmap, int ilType, bool buildMipmaps, const std::string& outputPath,
-                   std::string& tempPath);
-
-// JPEG XR, lossless, through jxrlib.
-bool saveJpegXr(FIBITMAP* dib, const std::string& outputPath, std::string& tempPath);
-
-// Highest palette index used by an 8-bit picture, plus one.
-unsigned countUsedColors(FIBITMAP* dib);
-
-// 8-bit BMP whose colour table holds only the used entries.
-bool writeCompactPaletteBmp(FIBITMAP* dib, int formatId, int flags, const std::string& outputPath,
-                            std::string& tempPath);
 
 }  // namespace pixalto

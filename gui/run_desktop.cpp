@@ -11,6 +11,7 @@
 #include "platform/dates.h"
 #include "config/settings_file.h"
 #include "core/format_catalogue.h"
+#include "engine/formats/output_format.h"
 #include "engine/render/linked_layer.h"
 #include "gui/main_window/main_window.h"
 #include "gui/pictures/picture_tables.h"

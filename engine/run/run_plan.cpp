@@ -2,7 +2,6 @@
 
 #include "engine/inputs/input_file_list_internal.h"
 #include "engine/run/parallel_worker.h"
-#include "engine/run_preparation.h"
 
 namespace pixalto {
 
@@ -12,11 +11,11 @@ std::shared_ptr<const RunPlan> prepareRun(const ConversionSettings& settings, co
     plan->inputRoot = request.inputRoot;
     plan->outputFolder = request.outputFolder;
     plan->outputExtension = request.outputExtension;
-    const OutputChoice output = chooseOutput(settings, request.outputExtension);
-    plan->formatId = output.formatId;
-    plan->targetBitDepth = output.targetBitDepth;
-    plan->saveFlags = output.saveFlags;
-    plan->automaticDepth = output.targetBitDepth == 0;
+    plan->format = outputFormatFor(request.outputExtension);
+    const auto bitDepth = bitDepthSettingOf(request.outputExtension);
+    plan->targetBitDepth = bitDepth ? settings.*bitDepth : 0;
+    plan->saveFlags = saveFlagsFor(settings, request.outputExtension);
+    plan->automaticDepth = plan->targetBitDepth == 0;
     plan->consoleRun = request.consoleRun;
     plan->debug = request.consoleRun && request.debug;
     plan->orderDependent = outputsDependOnFileOrder(settings);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/conversion_settings.h"
+#include "engine/formats/output_format.h"
 #include "engine/run/run_request.h"
 
 namespace pixalto {
@@ -16,7 +17,7 @@ struct RunPlan {
     std::string inputRoot;        // the request's folders, as checked
     std::string outputFolder;
     std::string outputExtension;
-    int32_t formatId = 0;
+    const OutputFormatDescriptor* format = nullptr;  // nullptr for an extension that is no output format
     int32_t targetBitDepth = 0;  // 0: each file gets the automatic depth
     int32_t saveFlags = 0;
     bool automaticDepth = false;

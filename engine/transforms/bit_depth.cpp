@@ -2,22 +2,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <initializer_list>
 #include <vector>
 
-#include "core/format_catalogue.h"
 #include "engine/transforms/picture_helpers.h"
 #include "engine/transforms/transforms.h"
 
 namespace pixalto {
 
 namespace {
-
-bool isOneOf(std::string_view ext, std::initializer_list<std::string_view> list) {
-    for (std::string_view e : list)
-        if (e == ext) return true;
-    return false;
-}
 
 FIBITMAP* ditherFloydSteinberg(FIBITMAP* dib) { return FreeImage_Dither(dib, FID_FS); }
 FIBITMAP* quantizeWu(FIBITMAP* dib) { return FreeImage_ColorQuantizeEx(dib, FIQ_WUQUANT, 256, 0, nullptr); }
@@ -136,7 +128,7 @@ enum class Before { Nothing, To24UnlessAlready24, To24WhenOver32 };
 
 struct DepthRule {
     int depth;
-    bool (*appliesTo)(std::string_view ext);  // nullptr: every output
+    bool (*appliesTo)(DepthRules rules);  // nullptr: every output
     Before before;
     FIBITMAP* (*convert)(FIBITMAP*);
 };
@@ -145,9 +137,9 @@ struct DepthRule {
 const std::array<DepthRule, 10> kDepthRules = {{
     {1, nullptr, Before::Nothing, ditherFloydSteinberg},
     {4, nullptr, Before::Nothing, toSixteenColours},
-    {8, storesGreyOnly, Before::Nothing, FreeImage_ConvertToGreyscale},
+    {8, [](DepthRules r) { return r.greyOnlyAtEightBits; }, Before::Nothing, FreeImage_ConvertToGreyscale},
     {8, nullptr, Before::To24UnlessAlready24, quantizeWu},
-    {16, [](std::string_view e) { return isOneOf(e, {"ico", "tga"}); }, Before::To24WhenOver32,
+    {16, [](DepthRules r) { return r.rgb555AtSixteenBits; }, Before::To24WhenOver32,
      FreeImage_ConvertTo16Bits555},
     {16, nullptr, Before::To24WhenOver32, FreeImage_ConvertTo16Bits565},
     {24, nullptr, Before::Nothing, FreeImage_ConvertTo24Bits},
@@ -158,26 +150,29 @@ const std::array<DepthRule, 10> kDepthRules = {{
 
 }  // namespace
 
-// JPEG, JPEG-2000 and JPEG XR keep no palette at 8 bits, and PGM would write
-// the palette indices as grey levels.
-bool storesGreyOnly(std::string_view ext) { return isOneOf(ext, {"j2k", "jp2", "jpg", "jxr", "pgm"}); }
+int firstDepthHolding(const std::vector<int>& allowedDepths, int sourceDepth) {
+    if (allowedDepths.empty()) return 0;
+    for (int d : allowedDepths)
+        if (d >= sourceDepth) return d;
+    return allowedDepths.back();
+}
 
-int automaticBitDepth(FIBITMAP* dib, std::string_view ext, int sourceDepth) {
-    const int depth = chooseAutoBitDepth(ext, sourceDepth);
+int automaticBitDepth(FIBITMAP* dib, const std::vector<int>& allowedDepths, DepthRules rules, int sourceDepth) {
+    const int depth = firstDepthHolding(allowedDepths, sourceDepth);
     // The automatic choice never turns a colour picture grey: a writer that
     // keeps only grey levels at 8 bits gets its colour depth instead.
-    if (depth == 8 && storesGreyOnly(ext) && !isGreyPicture(dib)) return chooseAutoBitDepth(ext, 24);
+    if (depth == 8 && rules.greyOnlyAtEightBits && !isGreyPicture(dib)) return firstDepthHolding(allowedDepths, 24);
     return depth;
 }
 
-Bitmap convertBitDepth(Bitmap bitmap, int targetDepth, std::string_view outputExtension) {
+Bitmap convertBitDepth(Bitmap bitmap, int targetDepth, DepthRules rules) {
     if (!bitmap) return bitmap;
-    const bool greyWanted = targetDepth == 8 && storesGreyOnly(outputExtension);
+    const bool greyWanted = targetDepth == 8 && rules.greyOnlyAtEightBits;
     if (static_cast<int>(bitmap.bpp()) == targetDepth &&
         (!greyWanted || FreeImage_GetColorType(bitmap.get()) == FIC_MINISBLACK))
         return bitmap;
     for (const DepthRule& rule : kDepthRules) {
-        if (rule.depth != targetDepth || (rule.appliesTo && !rule.appliesTo(outputExtension))) continue;
+        if (rule.depth != targetDepth || (rule.appliesTo && !rule.appliesTo(rules))) continue;
         const unsigned bpp = bitmap.bpp();
         if ((rule.before == Before::To24UnlessAlready24 && bpp != 24) ||
             (rule.before == Before::To24WhenOver32 && bpp > 32))

@@ -16,7 +16,7 @@
 
 #include "cli/command_line.h"
 #include "config/language_table.h"
-#include "core/format_catalogue.h"
+#include "engine/formats/output_format.h"
 #include "gui/file_list/file_list_commands.h"
 #include "gui/file_list/file_list_model.h"
 #include "gui/file_list/file_list_view.h"
@@ -185,10 +185,10 @@ void MainWindow::fillOutputFormats() {
     {
         QSignalBlocker quiet(outputFormatList_);  // filling is no choice of the user's
         outputFormatList_->clear();
-        const std::vector<OutputFormat>& formats = outputFormats();
+        const std::vector<const OutputFormatDescriptor*>& formats = outputFormats();
         int selected = -1;
         for (size_t i = 0; i < formats.size(); ++i) {
-            const std::string extension = formats[i].extension ? formats[i].extension : "";
+            const std::string extension = formats[i]->extension;
             if (extension.empty()) continue;
             if (extension == settings_.conversion.outputFormat) selected = outputFormatList_->count();
             outputFormatList_->addItem(commandIcon("New"), QString::fromStdString(outputFormatLabel(extension)),
@@ -202,9 +202,9 @@ void MainWindow::fillOutputFormats() {
 void MainWindow::takeOutputFormat(int index) {
     if (index < 0) return;
     const int position = outputFormatList_->itemData(index).toInt();
-    const std::vector<OutputFormat>& formats = outputFormats();
+    const std::vector<const OutputFormatDescriptor*>& formats = outputFormats();
     if (position >= 0 && position < static_cast<int>(formats.size()))
-        settings_.conversion.outputFormat = formats[static_cast<size_t>(position)].extension;
+        settings_.conversion.outputFormat = formats[static_cast<size_t>(position)]->extension;
 }
 
 void MainWindow::refillOutputFolderList() {

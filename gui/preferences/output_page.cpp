@@ -3,7 +3,7 @@
 #include <map>
 
 #include "config/language_table.h"
-#include "core/format_catalogue.h"
+#include "engine/formats/output_format.h"
 #include "gui/preferences/page_geometry.h"
 #include "gui/preferences/pages.h"
 
@@ -12,19 +12,6 @@ namespace pixalto {
 namespace {
 
 using C = ConversionSettings;
-
-// The depth field of each format, in list order.
-const std::map<std::string, int32_t C::*>& depthFields() {
-    static const std::map<std::string, int32_t C::*> fields = {
-        {"bmp", &C::bmpBpp}, {"dds", &C::ddsBpp},   {"exr", &C::exrBpp},   {"gif", &C::gifBpp},
-        {"hdr", &C::hdrBpp}, {"ico", &C::icoBpp},   {"j2k", &C::j2kBpp},   {"jng", &C::jngBpp},
-        {"jp2", &C::jp2Bpp}, {"jpg", &C::jpgBpp},   {"jxr", &C::jxrBpp},   {"pbm", &C::pbmBpp},
-        {"pcx", &C::pcxBpp}, {"pfm", &C::pfmBpp},   {"pgm", &C::pgmBpp},   {"png", &C::pngBpp},
-        {"ppm", &C::ppmBpp}, {"psd", &C::psdBpp},   {"tga", &C::tgaBpp},   {"tiff", &C::tiffBpp},
-        {"wbmp", &C::wbmpBpp}, {"webp", &C::webpBpp}, {"xpm", &C::xpmBpp},
-    };
-    return fields;
-}
 
 // The rows after the depth row, for the formats that have any.
 const std::map<std::string, std::vector<RowSpec>>& furtherRows() {
@@ -61,13 +48,13 @@ struct FormatPanel {
     std::unique_ptr<RowSet> rows;
 
     void fill(const Records& records) {
-        const int depth = records.settings.*depthFields().at(extension);
+        const int depth = records.settings.*bitDepthSettingOf(extension);
         depths->setCurrentIndex(depth == 0 ? 0 : depths->findText(QString::number(depth)));
         if (rows) rows->fill(records);
     }
     // "Auto" or no selection store 0.
     void read(Records& records) const {
-        records.settings.*depthFields().at(extension) =
+        records.settings.*bitDepthSettingOf(extension) =
             depths->currentIndex() <= 0 ? 0 : depths->currentText().toInt();
         if (rows) rows->read(records);
     }

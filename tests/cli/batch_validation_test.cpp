@@ -13,6 +13,7 @@
 #include "cli/setting_options.h"
 #include "core/ascii_case.h"
 #include "core/format_catalogue.h"
+#include "engine/formats/output_format.h"
 #include "engine/bitmap.h"
 #include "tests/support/test_support.h"
 

@@ -2,54 +2,14 @@
 #include "core/format_catalogue.h"
 #include "platform/dates.h"
 
-#include <FreeImage.h>
-#include <IL/il.h>
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/support/test_support.h"
-
 namespace pixalto {
 namespace {
-
-// The output formats the user guide names, in its order.
-std::vector<std::string> documentedOutputFormats() {
-    const std::string guide = test::readFile(std::string(PIXALTO_SOURCE_DIR) + "/README.md");
-    const std::string lead = "formats: ";
-    const size_t start = guide.find(lead);
-    const size_t end = guide.find('.', start);
-    if (start == std::string::npos || end == std::string::npos) return {};
-    std::string list = guide.substr(start + lead.size(), end - start - lead.size());
-    for (char& c : list)
-        if (c == '\n' || c == ',') c = ' ';
-    std::istringstream words(list);
-    std::vector<std::string> formats;
-    for (std::string word; words >> word;)
-        if (word != "and") formats.push_back(word);
-    return formats;
-}
-
-TEST(FormatCatalogue, OutputFormatsAreThoseOfTheGuideAndTheirWritersKnowThem) {
-    EXPECT_EQ(outputExtensions(), documentedOutputFormats());
-    for (const std::string& ext : outputExtensions()) {
-        SCOPED_TRACE(ext);
-        const OutputFormat* format = findOutputFormat(ext);
-        ASSERT_NE(format, nullptr);
-        const std::string name = "picture." + ext;
-        // The number is the one the writing library itself gives the extension.
-        if (format->writer == Writer::DevIL) {
-            EXPECT_EQ(format->formatId, static_cast<int>(ilTypeFromExt(name.c_str())));
-        } else {
-            EXPECT_EQ(format->formatId, static_cast<int>(FreeImage_GetFIFFromFilename(name.c_str())));
-            EXPECT_TRUE(FreeImage_FIFSupportsWriting(static_cast<FREE_IMAGE_FORMAT>(format->formatId)));
-        }
-        EXPECT_FALSE(allowedDepthList(ext).empty());
-    }
-}
 
 TEST(FormatCatalogue, InputKindsAreDistinctAndGroupedUnderKindsOfTheTable) {
     std::set<std::string> extensions;
@@ -70,22 +30,6 @@ TEST(FormatCatalogue, InputKindsAreDistinctAndGroupedUnderKindsOfTheTable) {
 
 TEST(FormatCatalogue, AcceptsPcxOnly) {
     EXPECT_EQ(acceptedInputExtensions(), std::vector<std::string>{"pcx"});
-}
-
-TEST(FormatCatalogue, AutomaticDepthAndValidity) {
-    EXPECT_EQ(chooseAutoBitDepth("tiff", 16), 24);
-    EXPECT_EQ(chooseAutoBitDepth("tiff", 128), 96);
-    EXPECT_EQ(chooseAutoBitDepth("xpm", 1), 24);
-    EXPECT_EQ(chooseAutoBitDepth("png", 8), 8);
-    EXPECT_FALSE(isBitDepthAllowed("png", 16));
-    for (const char* ext : {"bmp", "ico", "jxr", "tga"}) EXPECT_TRUE(isBitDepthAllowed(ext, 16)) << ext;
-    EXPECT_TRUE(isBitDepthAllowed("wbmp", 0));
-    EXPECT_FALSE(isBitDepthAllowed("nope", 8));
-}
-
-TEST(FormatCatalogue, DisplayLabel) {
-    EXPECT_EQ(outputFormatLabel("tiff"), "TIFF (Tagged Image File Format)");
-    EXPECT_EQ(outputFormatLabel("png"), "PNG (Portable Network Graphics)");
 }
 
 TEST(ConversionSettings, DefaultsDependOnFlavourAndTime) {

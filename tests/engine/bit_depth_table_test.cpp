@@ -2,10 +2,14 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include "engine/formats/output_format.h"
 #include "engine/transforms/transforms.h"
 
 namespace pixalto {
 namespace {
+
+// The depth rules of the output format.
+DepthRules rulesOf(std::string_view extension) { return outputFormatFor(extension)->depthRules; }
 
 // A 24-bit picture with many colours (a colour ramp).
 Bitmap colourfulPicture() {
@@ -64,7 +68,7 @@ TEST(BitDepthTable, ConvertsToEveryDepthOfTheTable) {
     };
     for (const DepthCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " bits to " + std::to_string(c.target) + " for " + c.extension);
-        Bitmap result = convertBitDepth(pictureOfDepth(c.from), c.target, c.extension);
+        Bitmap result = convertBitDepth(pictureOfDepth(c.from), c.target, rulesOf(c.extension));
         ASSERT_TRUE(result);
         EXPECT_EQ(result.bpp(), c.bpp);
         EXPECT_EQ(FreeImage_GetImageType(result.get()), c.type);
@@ -78,14 +82,14 @@ TEST(BitDepthTable, SixteenBitsAre555ForIconsAndTargaAnd565Otherwise) {
     const std::pair<const char*, unsigned> cases[] = {
         {"ico", FI16_555_GREEN_MASK}, {"tga", FI16_555_GREEN_MASK}, {"bmp", FI16_565_GREEN_MASK}, {"jxr", FI16_565_GREEN_MASK}};
     for (const auto& [ext, greenMask] : cases) {
-        Bitmap result = convertBitDepth(pictureOfDepth(24), 16, ext);
+        Bitmap result = convertBitDepth(pictureOfDepth(24), 16, rulesOf(ext));
         ASSERT_TRUE(result) << ext;
         EXPECT_EQ(FreeImage_GetGreenMask(result.get()), greenMask) << ext;
     }
     // A 16-bit picture is never converted between the two layouts.
-    Bitmap already = convertBitDepth(pictureOfDepth(24), 16, "bmp");
+    Bitmap already = convertBitDepth(pictureOfDepth(24), 16, rulesOf("bmp"));
     FIBITMAP* before = already.get();
-    Bitmap same = convertBitDepth(std::move(already), 16, "tga");
+    Bitmap same = convertBitDepth(std::move(already), 16, rulesOf("tga"));
     EXPECT_EQ(same.get(), before);
 }
 
@@ -100,7 +104,7 @@ TEST(BitDepthTable, WuQuantisingKeepsAFewColoursExactly) {
             line[x * 3 + FI_RGBA_BLUE] = (x & 4) ? 255 : 0;
         }
     }
-    Bitmap result = convertBitDepth(std::move(bitmap), 8, "gif");
+    Bitmap result = convertBitDepth(std::move(bitmap), 8, rulesOf("gif"));
     ASSERT_TRUE(result);
     const RGBQUAD* palette = FreeImage_GetPalette(result.get());
     for (unsigned x = 0; x < 16; ++x) {
@@ -152,19 +156,19 @@ TEST(BitDepthTable, FourBitsKeepTheColoursOfAColourPicture) {
             FreeImage_SetPixelColor(fewer.get(), x, y, &c);  // 16 colours
         }
     const std::vector<RGBQUAD> before = pixelColours(fewer.get());
-    Bitmap exact = convertBitDepth(std::move(fewer), 4, "bmp");
+    Bitmap exact = convertBitDepth(std::move(fewer), 4, rulesOf("bmp"));
     ASSERT_TRUE(exact);
     EXPECT_EQ(exact.bpp(), 4u);
     EXPECT_TRUE(sameColours(pixelColours(exact.get()), before));
 
     // Many colours are quantised to 16, still colours.
-    Bitmap many = convertBitDepth(colourfulPicture(), 4, "png");
+    Bitmap many = convertBitDepth(colourfulPicture(), 4, rulesOf("png"));
     ASSERT_TRUE(many);
     EXPECT_EQ(many.bpp(), 4u);
     EXPECT_GT(mostChroma(many.get()), 100);
 
     // A grey picture becomes grey levels.
-    Bitmap grey = convertBitDepth(colourfulPicture().then(FreeImage_ConvertToGreyscale), 4, "bmp");
+    Bitmap grey = convertBitDepth(colourfulPicture().then(FreeImage_ConvertToGreyscale), 4, rulesOf("bmp"));
     ASSERT_TRUE(grey);
     EXPECT_EQ(grey.bpp(), 4u);
     EXPECT_EQ(mostChroma(grey.get()), 0);
@@ -177,7 +181,7 @@ TEST(BitDepthTable, SixteenBitsPerChannelSpanTheWholeRange) {
         RGBQUAD c{levels[x], levels[2 - x], levels[x], 0};
         FreeImage_SetPixelColor(bitmap.get(), x, 0, &c);
     }
-    Bitmap wide = convertBitDepth(std::move(bitmap), 48, "png");
+    Bitmap wide = convertBitDepth(std::move(bitmap), 48, rulesOf("png"));
     ASSERT_TRUE(wide);
     const auto* row = reinterpret_cast<const FIRGB16*>(FreeImage_GetScanLine(wide.get(), 0));
     for (unsigned x = 0; x < 3; ++x) {
@@ -197,7 +201,7 @@ TEST(BitDepthTable, FloatingPointPicturesHoldLinearLight) {
         palette[x] = RGBQUAD{levels[x], levels[x], levels[x], 0};
         FreeImage_SetPixelIndex(bitmap.get(), x, 0, &x);
     }
-    Bitmap floats = convertBitDepth(std::move(bitmap), 96, "exr");
+    Bitmap floats = convertBitDepth(std::move(bitmap), 96, rulesOf("exr"));
     ASSERT_TRUE(floats);
     const auto* row = reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(floats.get(), 0));
     for (unsigned x = 0; x < 4; ++x) {
@@ -211,19 +215,19 @@ TEST(BitDepthTable, AutomaticDepthNeverTurnsAColourPictureGrey) {
     const Bitmap grey = colourfulPicture().then(FreeImage_ConvertToGreyscale);
     const Bitmap greyIn24 = grey.then(FreeImage_ConvertTo24Bits);
     for (const char* ext : {"jpg", "j2k", "jp2", "jxr"}) {
-        EXPECT_EQ(automaticBitDepth(colour.get(), ext, 8), 24) << ext;
-        EXPECT_EQ(automaticBitDepth(colourfulPicture().get(), ext, 8), 24) << ext << ": a framed 8-bit picture";
-        EXPECT_EQ(automaticBitDepth(grey.get(), ext, 8), 8) << ext;
-        EXPECT_EQ(automaticBitDepth(greyIn24.get(), ext, 8), 8) << ext << ": grey levels in 24 bits";
+        EXPECT_EQ(automaticBitDepth(colour.get(), *outputFormatFor(ext), 8), 24) << ext;
+        EXPECT_EQ(automaticBitDepth(colourfulPicture().get(), *outputFormatFor(ext), 8), 24) << ext << ": a framed 8-bit picture";
+        EXPECT_EQ(automaticBitDepth(grey.get(), *outputFormatFor(ext), 8), 8) << ext;
+        EXPECT_EQ(automaticBitDepth(greyIn24.get(), *outputFormatFor(ext), 8), 8) << ext << ": grey levels in 24 bits";
     }
-    EXPECT_EQ(automaticBitDepth(colour.get(), "pgm", 8), 8);  // grey is all it holds
-    EXPECT_EQ(automaticBitDepth(colour.get(), "gif", 24), 8);
-    EXPECT_EQ(automaticBitDepth(colour.get(), "png", 4), 4);
+    EXPECT_EQ(automaticBitDepth(colour.get(), *outputFormatFor("pgm"), 8), 8);  // grey is all it holds
+    EXPECT_EQ(automaticBitDepth(colour.get(), *outputFormatFor("gif"), 24), 8);
+    EXPECT_EQ(automaticBitDepth(colour.get(), *outputFormatFor("png"), 4), 4);
 }
 
 TEST(BitDepthTable, DepthsOutsideTheTableGiveNoBitmap) {
-    for (int target : {0, 2, 7, 12, 64, 128, -1}) EXPECT_FALSE(convertBitDepth(pictureOfDepth(24), target, "png")) << target;
-    EXPECT_FALSE(convertBitDepth(Bitmap(), 24, "png"));
+    for (int target : {0, 2, 7, 12, 64, 128, -1}) EXPECT_FALSE(convertBitDepth(pictureOfDepth(24), target, rulesOf("png"))) << target;
+    EXPECT_FALSE(convertBitDepth(Bitmap(), 24, rulesOf("png")));
 }
 
 }  // namespace

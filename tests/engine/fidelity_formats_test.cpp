@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/formats/output_format.h"
 #include "engine/save.h"
 #include "engine/transforms/transforms.h"
 #include "tests/engine/support/engine_fixture.h"
@@ -73,11 +74,16 @@ protected:
         return ext == "jxr" ? readableJpegXr(output) : output;
     }
 
-    // Saves the bitmap with the FreeImage path of the format.
-    std::string save(const Bitmap& bitmap, FREE_IMAGE_FORMAT format, const std::string& name) {
+    // Writes a copy of the bitmap with the writer of the format.
+    std::string save(const Bitmap& bitmap, const std::string& extension, const std::string& name) {
+        const OutputFormatDescriptor* format = outputFormatFor(extension);
         const std::string path = outputFolder_ + name;
         std::string temp;
-        EXPECT_TRUE(saveWithFreeImage(bitmap.get(), format, 0, path, temp)) << name;
+        const std::function<bool(const FileFiller&)> intoFile = [&](const FileFiller& fill) {
+            return writeThroughTempFile(path, temp, fill);
+        };
+        const WriteJob job{settings_, format->formatId, 0, static_cast<int>(bitmap.bpp()), intoFile, temp};
+        EXPECT_TRUE(format->write(Bitmap(FreeImage_Clone(bitmap.get())), job)) << name;
         return path;
     }
 };
@@ -89,9 +95,9 @@ TEST_F(FidelityFormats, IconsOfEveryShapeAndDepthAreReadByOtherDecoders) {
         for (const auto& [width, height] : sizes) {
             const std::string name = std::to_string(depth) + "_" + std::to_string(width) + "x" + std::to_string(height);
             SCOPED_TRACE(name);
-            const Bitmap bitmap = convertBitDepth(colourPicture(width, height), depth, "ico");
+            const Bitmap bitmap = convertBitDepth(colourPicture(width, height), depth, outputFormatFor("ico")->depthRules);
             ASSERT_TRUE(bitmap);
-            const std::string path = save(bitmap, FIF_ICO, name + ".ico");
+            const std::string path = save(bitmap, "ico", name + ".ico");
             // ImageMagick 6 reads no 16-bit icon at all: it takes the pixels
             // for indices into a colour table of 65536 entries, which
             // GraphicsMagick in turn refuses. Such icons are written as
@@ -119,7 +125,7 @@ TEST_F(FidelityFormats, IconsOfEveryShapeAndDepthAreReadByOtherDecoders) {
 TEST_F(FidelityFormats, IconsKeepTheTransparencyOfThirtyTwoBitPictures) {
     Bitmap bitmap = colourPicture(20, 10).then(FreeImage_ConvertTo32Bits);
     for (unsigned y = 0; y < 10; ++y) FreeImage_GetScanLine(bitmap.get(), static_cast<int>(y))[FI_RGBA_ALPHA] = 0;
-    const std::string path = save(bitmap, FIF_ICO, "clear.ico");
+    const std::string path = save(bitmap, "ico", "clear.ico");
     const std::string alpha = commandOutput("convert " + quoted(path) + " -alpha extract -depth 8 gray:-");
     ASSERT_EQ(alpha.size(), 200u);
     for (unsigned y = 0; y < 10; ++y) {
@@ -210,15 +216,16 @@ TEST_F(FidelityFormats, TiffColourModelsHoldTheColoursAtEveryDepth) {
 
 TEST_F(FidelityFormats, SmallJpeg2000PicturesAreWrittenAtEveryDepth) {
     const std::pair<unsigned, unsigned> sizes[] = {{1, 1}, {3, 2}, {2, 40}, {15, 15}, {31, 31}, {31, 64}};
-    for (const FREE_IMAGE_FORMAT format : {FIF_J2K, FIF_JP2}) {
+    for (const std::string extension : {"j2k", "jp2"}) {
         for (int depth : {8, 24, 32, 48}) {
             for (const auto& [width, height] : sizes) {
-                const std::string name = std::string(format == FIF_J2K ? "j2k_" : "jp2_") + std::to_string(depth) + "_" +
-                                         std::to_string(width) + "x" + std::to_string(height);
+                const std::string name =
+                    extension + "_" + std::to_string(depth) + "_" + std::to_string(width) + "x" + std::to_string(height);
                 SCOPED_TRACE(name);
-                const Bitmap bitmap = convertBitDepth(colourPicture(width, height), depth, "j2k");
+                const Bitmap bitmap =
+                    convertBitDepth(colourPicture(width, height), depth, outputFormatFor(extension)->depthRules);
                 ASSERT_TRUE(bitmap);
-                const std::string path = save(bitmap, format, name + (format == FIF_J2K ? ".j2k" : ".jp2"));
+                const std::string path = save(bitmap, extension, name + "." + extension);
                 const DecodedSize size = imageMagickSize(path);
                 EXPECT_EQ(size.width, static_cast<int>(width));
                 EXPECT_EQ(size.height, static_cast<int>(height));

@@ -1,9 +1,8 @@
 // What a run works out from the settings before its first file.
 #include <gtest/gtest.h>
 
-#include "core/format_catalogue.h"
 #include "engine/run/run_plan.h"
-#include "engine/run_preparation.h"
+#include "engine/formats/output_format.h"
 
 namespace pixalto {
 namespace {
@@ -31,7 +30,8 @@ TEST(RunPreparation, ValuesComeFromTheChosenFormat) {
         request.outputExtension = c.ext;
         const std::shared_ptr<const RunPlan> plan = prepareRun(settings, request);
         EXPECT_EQ(plan->outputExtension, c.ext);
-        EXPECT_EQ(plan->formatId, c.formatId) << c.ext;
+        ASSERT_NE(plan->format, nullptr) << c.ext;
+        EXPECT_EQ(plan->format->formatId, c.formatId) << c.ext;
         EXPECT_EQ(plan->targetBitDepth, c.targetBitDepth) << c.ext;
         EXPECT_EQ(plan->automaticDepth, c.targetBitDepth == 0) << c.ext;
         EXPECT_EQ(plan->saveFlags, c.saveFlags) << c.ext;

@@ -9,6 +9,7 @@
 
 #include "config/language_table.h"
 #include "core/format_catalogue.h"
+#include "engine/formats/output_format.h"
 #include "core/general_settings.h"
 #include "gui/main_window/main_window.h"
 #include "tests/gui/file_list_fixture.h"

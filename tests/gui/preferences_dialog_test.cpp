@@ -7,6 +7,7 @@
 
 #include "config/settings_file.h"
 #include "core/format_catalogue.h"
+#include "engine/formats/output_format.h"
 #include "gui/dialog_flags.h"
 #include "tests/gui/preferences_fixture.h"
 

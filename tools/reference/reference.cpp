@@ -8,6 +8,7 @@
 #include "cli/setting_options.h"
 #include "core/ascii_case.h"
 #include "core/format_catalogue.h"
+#include "engine/formats/output_format.h"
 #include "core/keywords.h"
 #include "engine/naming/filename_mask.h"
 #include "tools/reference/option_texts.h"
@@ -180,10 +181,10 @@ std::string placeholdersText(Format format) {
 
 std::string outputFormatsText(Format format) {
     std::string out = listOpen(format);
-    for (const OutputFormat& output : outputFormats()) {
+    for (const OutputFormatDescriptor* output : outputFormats()) {
         std::vector<std::string> depths;
-        for (const int depth : allowedDepthList(output.extension)) depths.push_back(std::to_string(depth));
-        out += entry(output.extension, {std::string(output.description) + "; bits per pixel: " + joined(depths, ", ") + "."},
+        for (const int depth : output->depths) depths.push_back(std::to_string(depth));
+        out += entry(output->extension, {std::string(output->description) + "; bits per pixel: " + joined(depths, ", ") + "."},
                      format);
     }
     return out + listClose(format);

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/run_preparation.h"
+#include "engine/formats/output_format.h"
 #include "engine/inputs/input_file_list.h"
 #include "engine/run/jobs.h"
 #include "engine/pipeline.h"

@@ -1,4 +1,4 @@
-#include "engine/jxr_encoder.h"
+#include "engine/formats/jxr/jxr_encoder.h"
 
 #include <cstring>
 

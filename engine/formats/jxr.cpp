@@ -1,12 +1,14 @@
 // JPEG XR output. The JPEG XR writer of the system's FreeImage fails on every
-// picture, so the picture is encoded losslessly with jxrlib itself, through
-// a temporary file like every other output.
+// picture, so the picture is encoded losslessly with jxrlib itself. JPEG XR
+// keeps no palette: 8-bit pictures are grey.
 #include <cstring>
 #include <memory>
 #include <new>
 
-#include "engine/jxr_encoder.h"
-#include "engine/save.h"
+#include <FreeImage.h>
+
+#include "engine/formats/jxr/jxr_encoder.h"
+#include "engine/formats/output_format.h"
 
 namespace pixalto {
 
@@ -51,9 +53,8 @@ bool prepare(FIBITMAP* source, EncoderInput& in) {
     return in.dib != nullptr;
 }
 
-}  // namespace
-
-bool saveJpegXr(FIBITMAP* dib, const std::string& outputPath, std::string& tempPath) {
+bool write(Bitmap bitmap, const WriteJob& job) {
+    FIBITMAP* dib = bitmap.get();
     if (!dib) return false;
     EncoderInput in;
     if (!prepare(dib, in)) return false;
@@ -68,11 +69,26 @@ bool saveJpegXr(FIBITMAP* dib, const std::string& outputPath, std::string& tempP
         std::memcpy(pixels.get() + static_cast<size_t>(y) * stride,
                     FreeImage_GetScanLine(in.dib, static_cast<int>(height - 1 - y)), stride);
 
-    // jxrlib writes the claimed temporary file by name; the open handle stays
-    // untouched, and the file is renamed (or removed) as for any output.
-    return writeThroughTempFile(outputPath, tempPath, [&](std::FILE*) {
-        return encodeJpegXr(tempPath, pixels.get(), width, height, stride, in.layout);
-    });
+    // jxrlib writes the claimed file by name; the open handle stays untouched.
+    return job.intoFile(
+        [&](std::FILE*) { return encodeJpegXr(job.path, pixels.get(), width, height, stride, in.layout); });
+}
+
+}  // namespace
+
+const OutputFormatDescriptor& jxrFormat() {
+    using C = ConversionSettings;
+    static const OutputFormatDescriptor format{
+        .extension = "jxr",
+        .description = "JPEG XR Image Format",
+        .formatId = FIF_JXR,
+        .depths = {1, 8, 16, 24, 32, 48, 96},
+        .depthRules = {.greyOnlyAtEightBits = true},
+        .options = {&C::jxrBpp},
+        .saveFlags = [](const C&) { return JXR_LOSSLESS; },
+        .write = write,
+    };
+    return format;
 }
 
 }  // namespace pixalto

@@ -1,12 +1,10 @@
-#include "engine/formats/tiff_colour_writer.h"
+#include "engine/formats/tiff/tiff_colour_writer.h"
 
 #include <tiffio.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-#include "engine/save.h"
 
 namespace pixalto {
 
@@ -164,12 +162,6 @@ bool writeTiffColourModel(FIBITMAP* dib, TiffColourModel model, int saveFlags, s
     const bool flushed = ok && TIFFFlush(tiff) == 1;
     TIFFClose(tiff);
     return flushed;
-}
-
-bool saveTiffColourModel(FIBITMAP* dib, TiffColourModel model, int saveFlags, const std::string& outputPath,
-                         std::string& tempPath) {
-    return writeThroughTempFile(outputPath, tempPath,
-                                [&](std::FILE* file) { return writeTiffColourModel(dib, model, saveFlags, file); });
 }
 
 }  // namespace pixalto

@@ -6,6 +6,8 @@
 
 #include <FreeImage.h>
 
+#include "engine/formats/output_format.h"
+
 namespace pixalto {
 
 // True when FreeImage's own JPEG-2000 writer takes the picture.
@@ -14,5 +16,9 @@ bool freeImageWritesJpeg2000(FIBITMAP* dib);
 // Writes an 8-bit grey, 24- or 32-bit, or 48- or 64-bit picture as a JPEG-2000
 // codestream (codestream true) or JP2 file, losslessly.
 bool writeJpeg2000(FIBITMAP* dib, bool codestream, std::FILE* file);
+
+// The writer of both JPEG-2000 formats: FreeImage's where it takes the
+// picture, the own one otherwise.
+bool writeJpeg2000Output(Bitmap bitmap, const WriteJob& job, bool codestream);
 
 }  // namespace pixalto

@@ -4,7 +4,6 @@
 // the RGBA bytes of 32-bit pictures as if they were ink values. Here the
 // colours are converted and written with libtiff.
 #include <cstdio>
-#include <string>
 
 #include <FreeImage.h>
 
@@ -20,9 +19,5 @@ bool tiffColourModelApplies(FIBITMAP* dib, TiffColourModel model);
 // Writes the picture in the model; the compression comes from FreeImage's
 // TIFF save flags (schemes that do not apply become LZW).
 bool writeTiffColourModel(FIBITMAP* dib, TiffColourModel model, int saveFlags, std::FILE* file);
-
-// The same through a temporary file beside the output, as every output.
-bool saveTiffColourModel(FIBITMAP* dib, TiffColourModel model, int saveFlags, const std::string& outputPath,
-                         std::string& tempPath);
 
 }  // namespace pixalto

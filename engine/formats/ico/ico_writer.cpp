@@ -1,4 +1,4 @@
-#include "engine/formats/ico_writer.h"
+#include "engine/formats/ico/ico_writer.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,12 @@
-#include "engine/formats/jpeg2000_writer.h"
+#include "engine/formats/jpeg2000/jpeg2000_writer.h"
 
 #include <openjpeg.h>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+
+#include "engine/formats/freeimage_writer.h"
 
 namespace pixalto {
 
@@ -115,6 +118,13 @@ bool writeJpeg2000(FIBITMAP* dib, bool codestream, std::FILE* file) {
     opj_stream_set_seek_function(stream.get(), seekTo);
     return opj_start_compress(codec.get(), image.get(), stream.get()) && opj_encode(codec.get(), stream.get()) &&
            opj_end_compress(codec.get(), stream.get());
+}
+
+bool writeJpeg2000Output(Bitmap bitmap, const WriteJob& job, bool codestream) {
+    if (!bitmap) return false;
+    if (!freeImageWritesJpeg2000(bitmap.get()))
+        return job.intoFile([&](std::FILE* file) { return writeJpeg2000(bitmap.get(), codestream, file); });
+    return freeImageWriter(std::move(bitmap), job);
 }
 
 }  // namespace pixalto

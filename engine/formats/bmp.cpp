@@ -1,0 +1,111 @@
+// Windows bitmap output, written by FreeImage; with the exact colour table,
+// an 8-bit picture's table holds only the colours it uses. 16-bit pictures
+// are 5-6-5.
+#include <FreeImage.h>
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "engine/formats/freeimage_writer.h"
+
+namespace pixalto {
+
+namespace {
+
+// Highest palette index used by an 8-bit picture, plus one.
+unsigned countUsedColors(FIBITMAP* dib) {
+    const unsigned width = FreeImage_GetWidth(dib);
+    const unsigned height = FreeImage_GetHeight(dib);
+    unsigned highest = 0;
+    for (unsigned y = 0; y < height; ++y) {
+        const BYTE* line = FreeImage_GetScanLine(dib, static_cast<int>(y));
+        for (unsigned x = 0; x < width; ++x)
+            if (line[x] > highest) highest = line[x];
+    }
+    return highest + 1;
+}
+
+uint32_t readLE32(const BYTE* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+void writeLE32(BYTE* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(v >> (8 * i));
+}
+void writeLE16(BYTE* p, uint16_t v) {
+    p[0] = static_cast<BYTE>(v);
+    p[1] = static_cast<BYTE>(v >> 8);
+}
+
+struct MemoryStream {
+    FIMEMORY* memory = FreeImage_OpenMemory(nullptr, 0);
+    ~MemoryStream() {
+        if (memory) FreeImage_CloseMemory(memory);
+    }
+};
+
+// An 8-bit BMP whose colour table holds only the used entries: FreeImage's
+// file with its table cut short.
+bool writeCompactPalette(FIBITMAP* dib, const WriteJob& job) {
+    constexpr size_t kFileHeader = 14;
+    constexpr size_t kInfoHeader = 40;
+    if (!dib || FreeImage_GetBPP(dib) != 8) return false;
+    MemoryStream stream;
+    if (!stream.memory ||
+        !FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(job.formatId), dib, stream.memory, job.saveFlags))
+        return false;
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    if (!FreeImage_AcquireMemory(stream.memory, &data, &size) || size < kFileHeader + kInfoHeader) return false;
+
+    // The stream holds the file header, the info header, the full colour
+    // table and the pixel data from the offset its file header names.
+    const size_t pixelOffset = readLE32(data + 10);
+    const unsigned used = countUsedColors(dib);
+    if (pixelOffset > size || pixelOffset < kFileHeader + kInfoHeader + 4 * used) return false;
+    const size_t pixelBytes = size - pixelOffset;
+    const size_t newOffset = kFileHeader + kInfoHeader + 4 * used;
+    const size_t fileSize = newOffset + pixelBytes;
+
+    std::vector<BYTE> out(fileSize, 0);
+    writeLE16(&out[0], 0x4D42);
+    writeLE32(&out[2], static_cast<uint32_t>(fileSize));
+    writeLE32(&out[10], static_cast<uint32_t>(newOffset));
+
+    static_assert(sizeof(BITMAPINFOHEADER) == kInfoHeader);
+    BITMAPINFOHEADER info;
+    std::memcpy(&info, FreeImage_GetInfoHeader(dib), sizeof info);
+    info.biClrUsed = used;
+    info.biClrImportant = used;
+    info.biCompression = readLE32(data + kFileHeader + 16);  // as written: plain or RLE8
+    info.biSizeImage = static_cast<DWORD>(pixelBytes);
+    std::memcpy(&out[kFileHeader], &info, kInfoHeader);
+    std::memcpy(&out[kFileHeader + kInfoHeader], FreeImage_GetPalette(dib), 4 * used);
+    std::memcpy(&out[newOffset], data + pixelOffset, pixelBytes);
+    return job.intoFile([&](std::FILE* file) { return std::fwrite(out.data(), 1, out.size(), file) == out.size(); });
+}
+
+bool write(Bitmap bitmap, const WriteJob& job) {
+    if (job.bitDepth == 8 && job.settings.bmpColorTable == 1) return writeCompactPalette(bitmap.get(), job);
+    return freeImageWriter(std::move(bitmap), job);
+}
+
+}  // namespace
+
+const OutputFormatDescriptor& bmpFormat() {
+    using C = ConversionSettings;
+    static const OutputFormatDescriptor format{
+        .extension = "bmp",
+        .description = "Windows or OS/2 Bitmap",
+        .formatId = FIF_BMP,
+        .depths = {1, 4, 8, 16, 24, 32},
+        .options = {&C::bmpBpp, &C::bmpCompression, &C::bmpColorTable},
+        .saveFlags = [](const C& s) { return s.bmpCompression == 1 ? BMP_SAVE_RLE : 0; },
+        .write = write,
+    };
+    return format;
+}
+
+}  // namespace pixalto

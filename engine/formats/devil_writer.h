@@ -1,0 +1,15 @@
+#pragma once
+// DevIL's writers, writing into an open file.
+#include "engine/formats/output_format.h"
+
+namespace pixalto {
+
+// Writes the picture's BGR or BGRA bits as the DevIL type through
+// job.intoFile; the bitmap is released as soon as DevIL holds its copy.
+// Mipmaps are built when asked for.
+bool writeWithDevIL(Bitmap bitmap, bool buildMipmaps, const WriteJob& job);
+
+// The writer of a format that DevIL writes as it is, without mipmaps.
+bool devilWriter(Bitmap bitmap, const WriteJob& job);
+
+}  // namespace pixalto

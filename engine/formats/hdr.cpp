@@ -1,0 +1,21 @@
+// Radiance HDR output, written by FreeImage.
+#include <FreeImage.h>
+
+#include "engine/formats/freeimage_writer.h"
+
+namespace pixalto {
+
+const OutputFormatDescriptor& hdrFormat() {
+    using C = ConversionSettings;
+    static const OutputFormatDescriptor format{
+        .extension = "hdr",
+        .description = "High Dynamic Range Image",
+        .formatId = FIF_HDR,
+        .depths = {96},
+        .options = {&C::hdrBpp},
+        .write = freeImageWriter,
+    };
+    return format;
+}
+
+}  // namespace pixalto

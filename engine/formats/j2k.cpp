@@ -1,0 +1,24 @@
+// JPEG-2000 codestream output. JPEG-2000 keeps no palette: 8-bit pictures are grey.
+#include <FreeImage.h>
+
+#include <utility>
+
+#include "engine/formats/jpeg2000/jpeg2000_writer.h"
+
+namespace pixalto {
+
+const OutputFormatDescriptor& j2kFormat() {
+    using C = ConversionSettings;
+    static const OutputFormatDescriptor format{
+        .extension = "j2k",
+        .description = "JPEG-2000 Codestream",
+        .formatId = FIF_J2K,
+        .depths = {8, 24, 32, 48},
+        .depthRules = {.greyOnlyAtEightBits = true},
+        .options = {&C::j2kBpp},
+        .write = [](Bitmap bitmap, const WriteJob& job) { return writeJpeg2000Output(std::move(bitmap), job, true); },
+    };
+    return format;
+}
+
+}  // namespace pixalto

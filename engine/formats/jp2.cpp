@@ -1,0 +1,24 @@
+// JPEG-2000 file output (JP2). JPEG-2000 keeps no palette: 8-bit pictures are grey.
+#include <FreeImage.h>
+
+#include <utility>
+
+#include "engine/formats/jpeg2000/jpeg2000_writer.h"
+
+namespace pixalto {
+
+const OutputFormatDescriptor& jp2Format() {
+    using C = ConversionSettings;
+    static const OutputFormatDescriptor format{
+        .extension = "jp2",
+        .description = "JPEG-2000 File Format",
+        .formatId = FIF_JP2,
+        .depths = {8, 24, 32, 48},
+        .depthRules = {.greyOnlyAtEightBits = true},
+        .options = {&C::jp2Bpp},
+        .write = [](Bitmap bitmap, const WriteJob& job) { return writeJpeg2000Output(std::move(bitmap), job, false); },
+    };
+    return format;
+}
+
+}  // namespace pixalto

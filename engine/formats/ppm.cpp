@@ -1,0 +1,21 @@
+// PPM output, written by FreeImage.
+#include <FreeImage.h>
+
+#include "engine/formats/freeimage_writer.h"
+
+namespace pixalto {
+
+const OutputFormatDescriptor& ppmFormat() {
+    using C = ConversionSettings;
+    static const OutputFormatDescriptor format{
+        .extension = "ppm",
+        .description = "Portable Pixelmap",
+        .formatId = FIF_PPM,
+        .depths = {24, 48},
+        .options = {&C::ppmBpp},
+        .write = freeImageWriter,
+    };
+    return format;
+}
+
+}  // namespace pixalto

@@ -1,0 +1,21 @@
+// Photoshop output, written by DevIL.
+#include <IL/il.h>
+
+#include "engine/formats/devil_writer.h"
+
+namespace pixalto {
+
+const OutputFormatDescriptor& psdFormat() {
+    using C = ConversionSettings;
+    static const OutputFormatDescriptor format{
+        .extension = "psd",
+        .description = "Adobe Photoshop",
+        .formatId = IL_PSD,
+        .depths = {32},
+        .options = {&C::psdBpp},
+        .write = devilWriter,
+    };
+    return format;
+}
+
+}  // namespace pixalto
