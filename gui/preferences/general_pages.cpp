@@ -4,6 +4,7 @@
 
 #include "config/language_table.h"
 #include "core/format_catalogue.h"
+#include "core/settings_table.h"
 #include "gui/preferences/page_geometry.h"
 #include "gui/preferences/pages.h"
 
@@ -11,7 +12,6 @@ namespace pixalto {
 
 namespace {
 
-using C = ConversionSettings;
 using G = GeneralSettings;
 
 constexpr std::size_t kMaxListedThemes = 128;
@@ -97,20 +97,20 @@ struct InputPanel {
     std::vector<RowSpec> rows;
 };
 
+// Built from the settings table: the rows of each input kind, in table
+// order, keywords as lists and numbers as number fields.
 const std::vector<InputPanel>& inputPanels() {
-    static const std::vector<InputPanel> panels = {
-        {"dds", {tableRow(RowKind::List, &C::ddsLoadAs)}},
-        {"gif", {tableRow(RowKind::List, &C::gifFrameLoading)}},
-        {"ico", {tableRow(RowKind::List, &C::icoFrameLoading)}},
-        {"psd", {tableRow(RowKind::List, &C::psdColorMode)}},
-        {"raw",
-         {tableRow(RowKind::List, &C::rawLoadAs),
-          tableRow(RowKind::Number, &C::rawHeaderSize),
-          tableRow(RowKind::Number, &C::rawImageWidth),
-          tableRow(RowKind::Number, &C::rawImageHeight),
-          tableRow(RowKind::List, &C::rawToneMapping)}},
-        {"tiff", {tableRow(RowKind::List, &C::tiffFrameLoading)}},
-    };
+    static const std::vector<InputPanel> panels = [] {
+        std::vector<InputPanel> built;
+        for (const SettingRow& row : settingRows()) {
+            if (!row.inputKind || !row.label) continue;
+            if (built.empty() || std::string_view(built.back().extension) != row.inputKind)
+                built.push_back({row.inputKind, {}});
+            built.back().rows.push_back(
+                tableRow(row.kind == OptionKind::Keyword ? RowKind::List : RowKind::Number, row.field));
+        }
+        return built;
+    }();
     return panels;
 }
 
@@ -124,7 +124,8 @@ public:
             panel->setObjectName(QString(spec.extension) + "Panel");
             panels_.push_back({spec.extension, panel, std::make_unique<RowSet>(panel, spec.rows, setup.choosers)});
         }
-        raw_ = &*panels_[4].rows;
+        for (auto& panel : panels_)
+            if (std::string_view(panel.extension) == "raw") raw_ = &*panel.rows;
         QObject::connect((*raw_)[0].list, &QComboBox::currentIndexChanged, widget, [this] { applyRawRule(); });
         formats_ = addFormatList(widget, inputExtensions(), setup.formatIcon);
         formats_->setObjectName("inputFormat");

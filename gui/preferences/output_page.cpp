@@ -1,8 +1,12 @@
 // The Output page: the output format list and one option panel per format,
 // each beginning with the format's bit depths.
 #include <map>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "config/language_table.h"
+#include "core/settings_table.h"
 #include "engine/formats/output_format.h"
 #include "gui/preferences/page_geometry.h"
 #include "gui/preferences/pages.h"
@@ -11,33 +15,30 @@ namespace pixalto {
 
 namespace {
 
-using C = ConversionSettings;
-
-// The rows after the depth row, for the formats that have any.
-const std::map<std::string, std::vector<RowSpec>>& furtherRows() {
-    static const std::map<std::string, std::vector<RowSpec>> rows = {
-        {"bmp",
-         {tableRow(RowKind::List, &C::bmpCompression),
-          tableRow(RowKind::List, &C::bmpColorTable)}},
-        {"exr",
-         {tableRow(RowKind::List, &C::exrCompression)}},
-        {"jpg",
-         {tableRow(RowKind::Slider, &C::jpgQuality),
-          tableRow(RowKind::List, &C::jpgChroma),
-          tableRow(RowKind::List, &C::jpgSaveAs)}},
-        {"pcx", {{.label = "Compression", .kind = RowKind::List, .name = "pcxCompression", .entries = {"RLE"}}}},
-        {"png",
-         {tableRow(RowKind::List, &C::pngCompression),
-          tableRow(RowKind::Check, &C::pngInterlaced)}},
-        {"tga",
-         {tableRow(RowKind::List, &C::tgaCompression)}},
-        {"tiff",
-         {tableRow(RowKind::List, &C::tiffCompression),
-          tableRow(RowKind::List, &C::tiffColorMode)}},
-        {"webp",
-         {tableRow(RowKind::Slider, &C::webpQuality)}},
-    };
+// The rows after the depth row: the format's further settings, each shown
+// as its kind of value asks (a list of words, a switch, a number's slider).
+std::vector<RowSpec> rowsAfterDepth(const OutputFormatDescriptor& format) {
+    std::vector<RowSpec> rows;
+    for (size_t i = 1; i < format.options.size(); ++i) {
+        const SettingField field = std::visit([](auto member) { return SettingField(member); }, format.options[i]);
+        const SettingRow* row = findSettingRow(field);
+        const RowKind kind = !row                              ? RowKind::Slider
+                             : row->kind == OptionKind::Keyword ? RowKind::List
+                             : row->kind == OptionKind::Switch  ? RowKind::Check
+                                                                : RowKind::Slider;
+        rows.push_back(tableRow(kind, field));
+    }
     return rows;
+}
+
+// Built once: the rows keep their specs for the dialog's life.
+const std::vector<RowSpec>& furtherRows(const std::string& extension) {
+    static const std::map<std::string, std::vector<RowSpec>> rows = [] {
+        std::map<std::string, std::vector<RowSpec>> built;
+        for (const OutputFormatDescriptor* format : outputFormats()) built[format->extension] = rowsAfterDepth(*format);
+        return built;
+    }();
+    return rows.at(extension);
 }
 
 // One format's panel: "Auto" and the format's depths, then its further rows.
@@ -74,9 +75,9 @@ public:
             panel.depths = addList(panel.widget, 0, {"Auto"});
             panel.depths->setObjectName(QString::fromStdString(extension) + "Bpp");
             for (int depth : allowedDepthList(extension)) panel.depths->addItem(QString::number(depth));
-            const auto further = furtherRows().find(extension);
-            if (further != furtherRows().end())
-                panel.rows = std::make_unique<RowSet>(panel.widget, further->second, setup.choosers, 1);
+            const std::vector<RowSpec>& further = furtherRows(extension);
+            if (!further.empty())
+                panel.rows = std::make_unique<RowSet>(panel.widget, further, setup.choosers, 1);
             panels_.push_back(std::move(panel));
         }
         QObject::connect(formats_, &QComboBox::currentIndexChanged, widget, [this] { showPanel(); });

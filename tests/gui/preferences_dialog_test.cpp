@@ -293,7 +293,8 @@ TEST_F(PreferencesTest, FormatPanelsStoreTheirRows) {
     list("tiffCompression")->setCurrentIndex(8);
     list("tiffColorMode")->setCurrentIndex(1);
     type(spin("webpQuality"), "55");
-    EXPECT_EQ(entries(list("pcxCompression")), QStringList{"RLE"});
+    // PCX has no setting beside its depth, so its panel shows no more rows.
+    EXPECT_EQ(dialog->findChild<QComboBox*>("pcxCompression"), nullptr);
     click("ok");
     EXPECT_EQ(settings.bmpCompression, 1);
     EXPECT_EQ(settings.exrCompression, 4);
