@@ -14,7 +14,7 @@
 #include "core/keywords.h"
 #include "core/settings_table.h"
 #include "engine/inputs/input_file_list.h"
-#include "engine/run_check.h"
+#include "engine/run/run_check.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 

@@ -13,7 +13,7 @@ namespace pixalto {
 using LineSink = std::function<void(const std::string& line)>;
 
 // Normalises the input and output of the request and checks the output format
-// and every option that the run needs (engine/run_check.h), printing the
+// and every option that the run needs (engine/run/run_check.h), printing the
 // debug listing when debug is set. Stops at the first invalid value: prints
 // its one "Error: " line and returns false. Loads the watermark font when a
 // text watermark is on.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/output_folders.h"
+#include "engine/output/output_folders.h"
 #include "engine/signatures/file_signature.h"
 #include "platform/interrupts.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/run/jobs.h"
-#include "engine/output_names.h"
-#include "engine/pipeline.h"
+#include "engine/output/output_names.h"
+#include "engine/run/pipeline.h"
 #include "engine/run/run_plan.h"
 
 namespace pixalto {

@@ -17,10 +17,10 @@
 
 #include "engine/inputs/input_file_list_internal.h"
 #include "engine/naming/filename_mask.h"
-#include "engine/output_dates.h"
+#include "engine/output/output_dates.h"
 #include "engine/run/pause_gate.h"
 #include "engine/run/file_steps.h"
-#include "engine/save.h"
+#include "engine/output/save.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"

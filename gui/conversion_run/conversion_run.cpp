@@ -14,7 +14,7 @@
 #include "engine/run/jobs.h"
 #include "engine/run/pause_gate.h"
 #include "engine/run/run_plan.h"
-#include "engine/run_check.h"
+#include "engine/run/run_check.h"
 #include "gui/conversion_run/conversion_dialog.h"
 #include "gui/file_list/file_list_commands.h"
 #include "gui/file_list/file_list_context.h"

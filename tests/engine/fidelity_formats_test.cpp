@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "engine/formats/output_format.h"
-#include "engine/save.h"
+#include "engine/output/save.h"
 #include "engine/transforms/transforms.h"
 #include "tests/engine/support/engine_fixture.h"
 

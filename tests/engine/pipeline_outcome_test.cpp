@@ -2,7 +2,7 @@
 // reads when it was not converted.
 #include <filesystem>
 
-#include "engine/pipeline.h"
+#include "engine/run/pipeline.h"
 #include "tests/engine/support/engine_fixture.h"
 
 namespace fs = std::filesystem;

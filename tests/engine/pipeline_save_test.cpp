@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-#include "engine/pipeline.h"
+#include "engine/run/pipeline.h"
 #include "tests/engine/support/engine_fixture.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 
 #include "engine/inputs/input_file_list.h"
 #include "engine/run/jobs.h"
-#include "engine/output_names.h"
+#include "engine/output/output_names.h"
 #include "tests/engine/support/engine_fixture.h"
 
 namespace fs = std::filesystem;

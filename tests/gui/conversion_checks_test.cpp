@@ -10,7 +10,7 @@
 
 #include "cli/batch_validation.h"
 #include "config/language_table.h"
-#include "engine/run_check.h"
+#include "engine/run/run_check.h"
 #include "gui/conversion_run/conversion_run.h"
 #include "tests/gui/conversion_run_fixture.h"
 

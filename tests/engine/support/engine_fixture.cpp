@@ -11,7 +11,7 @@
 #include "engine/formats/output_format.h"
 #include "engine/inputs/input_file_list.h"
 #include "engine/run/jobs.h"
-#include "engine/pipeline.h"
+#include "engine/run/pipeline.h"
 
 namespace pixalto::test {
 

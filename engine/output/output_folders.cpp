@@ -1,4 +1,4 @@
-#include "engine/output_folders.h"
+#include "engine/output/output_folders.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "engine/run_check.h"
+#include "engine/run/run_check.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/save.h"
+#include "engine/output/save.h"
 
 #include <fcntl.h>
 #include <unistd.h>

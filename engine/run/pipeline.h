@@ -6,7 +6,7 @@
 
 #include "core/conversion_settings.h"
 #include "engine/bitmap.h"
-#include "engine/output_names.h"
+#include "engine/output/output_names.h"
 #include "engine/run/run_plan.h"
 
 namespace pixalto {

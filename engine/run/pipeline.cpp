@@ -1,4 +1,4 @@
-#include "engine/pipeline.h"
+#include "engine/run/pipeline.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,8 +16,8 @@
 #include "engine/naming/filename_mask.h"
 #include "engine/pcx/pcx_loader.h"
 #include "engine/drawing/drawing_layer.h"
-#include "engine/output_names.h"
-#include "engine/save.h"
+#include "engine/output/output_names.h"
+#include "engine/output/save.h"
 #include "engine/transforms/transforms.h"
 #include "platform/interrupts.h"
 #include "platform/paths.h"

@@ -1,4 +1,4 @@
-#include "engine/output_dates.h"
+#include "engine/output/output_dates.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
