@@ -27,21 +27,12 @@ using S = ConversionSettings;
 // The value of a row as the listing shows it: a keyword's word (a compression
 // word of the output format's family), a decimal with two decimals.
 std::string listedValue(const SettingRow& row, const S& s, std::string_view outputFormat) {
+    if (row.kind != OptionKind::Keyword) return settingValueText(row.field, s);
     return std::visit(
         [&](auto member) -> std::string {
-            const auto& value = s.*member;
-            using Value = std::remove_cvref_t<decltype(value)>;
-            if constexpr (std::is_same_v<Value, std::string>) {
-                return value;
-            } else if constexpr (std::is_same_v<Value, float>) {
-                char text[64];
-                std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
-                return text;
-            } else {
-                if (row.kind != OptionKind::Keyword) return std::to_string(static_cast<int>(value));
-                return keywordFor(row.vocabulary, value,
-                                  row.vocabulary == kVocCompression ? outputFormat : "");
-            }
+            if constexpr (std::is_integral_v<std::remove_cvref_t<decltype(s.*member)>>)
+                return keywordFor(row.vocabulary, s.*member, row.vocabulary == kVocCompression ? outputFormat : "");
+            return settingValueText(row.field, s);
         },
         row.field);
 }

@@ -7,12 +7,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <future>
 #include <mutex>
 #include <string>
 
 #include "engine/run/jobs.h"
-#include "platform/files.h"
 #include "platform/paths.h"
 #include "services/progress_text.h"
 
@@ -48,12 +46,6 @@ int64_t estimateMillisLeft(const RunFigures& f) {
 bool progressLineWanted() { return ::isatty(STDERR_FILENO) == 1; }
 
 namespace {
-
-// The steady clock in milliseconds, as the job control stamps finished files.
-int64_t steadyMillis() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 int terminalColumns() {
     winsize size{};
@@ -99,28 +91,15 @@ int32_t runConversionWithProgress(const JobBody& body, bool show, const InputFil
         workerEnded = true;
     });
     if (show) {
-        const int64_t started = steadyMillis();
-        // The sizes are added up beside the run: a list of a million files
-        // does not hold back its first conversion.
-        std::atomic<bool> runEnded{false};
-        std::future<int64_t> totalBytes = std::async(std::launch::async, [&inputs, &runEnded] {
-            int64_t sum = 0;
-            for (const InputFileEntry* entry : inputs.entries()) {
-                if (runEnded) return int64_t{0};
-                sum += std::max<int64_t>(fileSizeOf(entry->path), 0);
-            }
-            return sum;
-        });
+        const int64_t started = steadyClockMillis();
         RunFigures figures;
         figures.totalFiles = total;
+        for (const InputFileEntry* entry : inputs.entries()) figures.totalBytes += entry->size;
         for (;;) {
             const bool running = !workerEnded;
             const WorkerProgress progress = control.snapshot();
-            if (figures.totalBytes == 0 && totalBytes.valid() &&
-                totalBytes.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-                figures.totalBytes = totalBytes.get();
             if (progress.progressIndex > 0) {
-                const int64_t now = steadyMillis();
+                const int64_t now = steadyClockMillis();
                 figures.finishedFiles = progress.finishedCount;
                 figures.finishedBytes = progress.finishedBytes;
                 figures.untilLastFinish = progress.lastFinishedAt - started;
@@ -133,8 +112,6 @@ int32_t runConversionWithProgress(const JobBody& body, bool show, const InputFil
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         worker.join();
-        runEnded = true;
-        if (totalBytes.valid()) totalBytes.wait();
         drawLine("");
     } else {
         worker.join();

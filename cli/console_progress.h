@@ -16,7 +16,7 @@ std::string progressLineText(int32_t index, int32_t total, const std::string& fi
 // What the time left of a run is worked out from.
 struct RunFigures {
     int32_t totalFiles = 0;
-    int64_t totalBytes = 0;      // of every input file; 0 while not known
+    int64_t totalBytes = 0;      // of every input file; 0: not known
     int32_t finishedFiles = 0;   // converted or not
     int64_t finishedBytes = 0;
     int64_t untilLastFinish = 0;  // from the start to the end of the last finished file

@@ -1,5 +1,8 @@
 #include "core/settings_table.h"
 
+#include <cstdio>
+#include <type_traits>
+
 #include "core/ascii_case.h"
 #include "core/settings_rows.h"
 
@@ -27,6 +30,24 @@ const SettingRow* findSettingRow(const SettingField& field) {
     for (const SettingRow& row : settingRows())
         if (row.field == field) return &row;
     return nullptr;
+}
+
+std::string settingValueText(const SettingField& field, const ConversionSettings& settings) {
+    return std::visit(
+        [&](auto member) -> std::string {
+            const auto& value = settings.*member;
+            using Value = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, std::string>) {
+                return value;
+            } else if constexpr (std::is_same_v<Value, float>) {
+                char text[64];
+                std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+                return text;
+            } else {
+                return std::to_string(static_cast<int>(value));
+            }
+        },
+        field);
 }
 
 const SettingRow* findSettingOption(std::string_view option) {

@@ -89,6 +89,10 @@ const SettingRow* findProfileKey(std::string_view key);
 // The key of a row in a profile file (upper case, with "--").
 std::string_view profileKeyOf(const SettingRow& row);
 
+// The value of a field as text: a text as it is, a decimal with two
+// decimals ("2.20"), a whole number in decimal (a keyword's code too).
+std::string settingValueText(const SettingField& field, const ConversionSettings& settings);
+
 // The quality setting of an output format (jpgQuality for "jpg"), or null.
 const SettingRow* qualitySettingOf(std::string_view outputExtension);
 

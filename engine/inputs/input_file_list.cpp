@@ -124,6 +124,7 @@ bool addInputFileOfSize(InputIntake& intake, std::string path, int64_t size) {
     InputFileEntry& entry = intake.list.lookup(std::move(path));
     if (entry.added == 1) return false;
     entry.relativeFolder = relativeFolderOf(entry.path, intake.inputRoot);
+    entry.size = std::max<int64_t>(size, 0);
     entry.added = 1;
 
     if (intake.onAdded) intake.onAdded(entry.path);

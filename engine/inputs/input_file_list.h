@@ -14,6 +14,7 @@ namespace pixalto {
 struct InputFileEntry {
     std::string path;
     std::string relativeFolder;  // subfolder below the input root, ending with "/", or ""
+    int64_t size = 0;            // bytes, as the add-file rule found them
     int32_t added = 0;
 };
 

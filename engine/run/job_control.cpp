@@ -2,7 +2,6 @@
 // looks at between entries, and starting a job on a thread of its own.
 #include "engine/run/job_control.h"
 
-#include <algorithm>
 #include <chrono>
 
 #include "engine/run/jobs.h"
@@ -70,13 +69,16 @@ void JobControl::showLaterEntry(int32_t index, const std::string& file) {
     progress_.progressFile = file;
 }
 
+int64_t steadyClockMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 void JobControl::countFinished(int64_t inputBytes) {
-    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count();
+    const int64_t now = steadyClockMillis();
     std::lock_guard<std::mutex> guard(lock_);
     ++progress_.finishedCount;
-    progress_.finishedBytes += std::max<int64_t>(inputBytes, 0);
+    progress_.finishedBytes += inputBytes;
     progress_.lastFinishedAt = now;
 }
 

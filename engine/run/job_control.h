@@ -23,6 +23,9 @@ struct WorkerProgress {
     int64_t lastFinishedAt = 0;
 };
 
+// The steady clock in milliseconds, as lastFinishedAt holds it.
+int64_t steadyClockMillis();
+
 class JobControl {
 public:
     JobControl() = default;

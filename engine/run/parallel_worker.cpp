@@ -22,7 +22,6 @@
 #include "engine/run/file_steps.h"
 #include "engine/output/save.h"
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/interrupts.h"
 #include "platform/temp_files.h"
 
@@ -141,7 +140,7 @@ void runParallelConversion(JobControl& control, const RunPlan& plan, const std::
             f.outcome = convertEntry(plan, f.file, first, names, collect);
             deferCommitsOnThisThread(nullptr);
 
-            control.countFinished(fileSizeOf(f.file.path));
+            control.countFinished(entries[i]->size);
             passPauseGate();
             std::lock_guard<std::mutex> guard(lock);
             finished.emplace(i, std::move(f));

@@ -63,22 +63,7 @@ std::string spokenList(const std::vector<std::string>& items) {
 // run holds it.
 std::string optionWithValue(const SettingField& field, const ConversionSettings& s) {
     const SettingRow* row = findSettingRow(field);
-    const std::string option = row ? lowerAscii(row->option) : std::string("?");
-    return std::visit(
-        [&](auto member) -> std::string {
-            const auto& value = s.*member;
-            using Value = std::remove_cvref_t<decltype(value)>;
-            if constexpr (std::is_same_v<Value, std::string>) {
-                return option + "=" + value;
-            } else if constexpr (std::is_same_v<Value, float>) {
-                char text[32];
-                std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
-                return option + "=" + text;
-            } else {
-                return option + "=" + std::to_string(static_cast<int>(value));
-            }
-        },
-        field);
+    return (row ? lowerAscii(row->option) : std::string("?")) + "=" + settingValueText(field, s);
 }
 
 // "--brightness=150: not within -100 to 100" (a decimal's range in hundredths).

@@ -14,7 +14,6 @@
 #include "engine/run/pause_gate.h"
 #include "engine/run/file_steps.h"
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/temp_files.h"
 
 namespace pixalto {
@@ -59,7 +58,7 @@ void runConversionWorker(JobControl& control, const RunPlan& plan, const InputFi
         if (outcome.writtenDepth != 0) sequence.bitDepth = outcome.writtenDepth;
         passPauseGate();
         publishOutcome(plan, file, outcome, print, onFailure);
-        control.countFinished(fileSizeOf(file.path));
+        control.countFinished(entry->size);
         if (!outcome.converted) {
             previous = 0;
             continue;

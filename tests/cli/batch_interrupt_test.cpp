@@ -3,7 +3,6 @@
 // and a loop around the program stops too.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -12,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/temp_files.h"
 #include "tests/support/run_outputs.h"
 #include "tests/support/test_support.h"
 
@@ -94,12 +92,7 @@ TEST_F(BatchInterrupt, TheNextRunClearsTheTemporaryFilesOfAKilledRun) {
     };
     // Two threads were writing when the first output appeared; should the
     // kill have come between two saves, leave one as a killed save would.
-    if (temporaries().empty()) {
-        std::string name = tempFileName();
-        const std::string own = "-" + std::to_string(::getpid()) + "-";
-        name.replace(name.rfind(own), own.size(), "-" + std::to_string(lastPid_) + "-");
-        test::writeFile(out / name, "partial");
-    }
+    if (temporaries().empty()) test::writeFile(out / test::tempFileNameOfProcess(lastPid_), "partial");
     ASSERT_FALSE(temporaries().empty());
 
     const RunResult next =

@@ -140,15 +140,6 @@ TEST(TempFiles, ExitRemovesEveryFileStillBeingWrittenAndRefusesNewOnes) {
     EXPECT_EQ(test::readFile(dir / "out.report"), "refused");
 }
 
-// A temporary file name of this machine, as the process pid would make it.
-std::string tempNameOf(pid_t pid) {
-    std::string name = tempFileName();
-    const std::string own = "-" + std::to_string(::getpid()) + "-";
-    const size_t at = name.rfind(own);
-    if (at == std::string::npos) return name;
-    return name.replace(at, own.size(), "-" + std::to_string(pid) + "-");
-}
-
 // The id of a process that has ended (and been reaped).
 pid_t endedProcess() {
     const pid_t pid = ::fork();
@@ -165,10 +156,10 @@ TEST(TempFiles, OnlyThoseOfEndedProcessesOfThisMachineAreSweptAway) {
         ::_exit(0);
     }
     const pid_t ended = endedProcess();
-    const std::string stale = tempNameOf(ended);
+    const std::string stale = test::tempFileNameOfProcess(ended);
     const std::string keep[] = {
-        tempNameOf(::getpid()),                           // this process's own
-        tempNameOf(live),                                 // another live process's
+        test::tempFileNameOfProcess(::getpid()),                           // this process's own
+        test::tempFileNameOfProcess(live),                                 // another live process's
         ".pixalto-other-host-" + std::to_string(ended) + "-0badcafe.tmp",  // another machine's
         ".pixalto-" + std::to_string(ended) + "-3.tmp",  // an older version's: whose is unknown
         "picture.png",
@@ -176,7 +167,7 @@ TEST(TempFiles, OnlyThoseOfEndedProcessesOfThisMachineAreSweptAway) {
     };
     for (const std::string& name : keep) test::writeFile((dir / name).string(), "kept");
     test::writeFile((dir / stale).string(), "left by a killed run");
-    fs::create_directory(dir / tempNameOf(endedProcess()));  // a folder is no temporary file
+    fs::create_directory(dir / test::tempFileNameOfProcess(endedProcess()));  // a folder is no temporary file
 
     EXPECT_EQ(removeStaleTempFiles(dir.str()), 1);
     ::kill(live, SIGKILL);

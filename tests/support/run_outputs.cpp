@@ -1,10 +1,12 @@
 #include "tests/support/run_outputs.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/temp_files.h"
 #include "tests/support/test_support.h"
 
 namespace pixalto::test {
@@ -16,6 +18,14 @@ std::vector<std::string> fileNamesIn(const fs::path& folder) {
     for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string tempFileNameOfProcess(int pid) {
+    std::string name = tempFileName();
+    const std::string own = "-" + std::to_string(::getpid()) + "-";
+    const size_t at = name.rfind(own);
+    if (at == std::string::npos) return name;
+    return name.replace(at, own.size(), "-" + std::to_string(pid) + "-");
 }
 
 std::map<std::string, std::string> filesBelow(const fs::path& folder) {

@@ -18,6 +18,9 @@ std::map<std::string, std::string> filesBelow(const std::filesystem::path& folde
 // ".pixalto-..." for the atomic writes).
 bool isTemporaryOutput(const std::filesystem::path& file);
 
+// A temporary file name of this machine as the process pid would make it.
+std::string tempFileNameOfProcess(int pid);
+
 // True once the folder holds a file that is not a picture to convert
 // (".pcx") nor a temporary one.
 bool anyFinishedOutput(const std::filesystem::path& folder);
