@@ -1,6 +1,6 @@
 // Windows bitmap output, written by FreeImage; with the exact colour table,
-// an 8-bit picture's table holds only the colours it uses. 16-bit pictures
-// are 5-6-5.
+// an 8-bit picture's table holds only the colours it uses. Run-length files
+// get their header fields and pad bytes mended. 16-bit pictures are 5-6-5.
 #include <FreeImage.h>
 
 #include <cstdint>
@@ -46,26 +46,59 @@ struct MemoryStream {
     }
 };
 
-// An 8-bit BMP whose colour table holds only the used entries: FreeImage's
-// file with its table cut short.
-bool writeCompactPalette(FIBITMAP* dib, const WriteJob& job) {
-    constexpr size_t kFileHeader = 14;
-    constexpr size_t kInfoHeader = 40;
-    if (!dib || FreeImage_GetBPP(dib) != 8) return false;
+constexpr size_t kFileHeader = 14;
+constexpr size_t kInfoHeader = 40;
+constexpr uint32_t kRle8 = 1;
+
+// FreeImage's run-length data leaves the pad byte after a literal run of odd
+// length unwritten (whatever its buffer held), so the same picture gave other
+// bytes each run; the pads become 0.
+void clearRunLengthPads(BYTE* data, size_t size) {
+    size_t p = 0;
+    while (p + 1 < size) {
+        const BYTE count = data[p], code = data[p + 1];
+        if (count != 0 || code == 0) p += 2;  // a run, or the end of a line
+        else if (code == 1) return;           // the end of the picture
+        else if (code == 2) p += 4;           // a move
+        else {                                // `code` literal bytes, padded to an even count
+            p += 2 + code;
+            if (code % 2 && p < size) data[p++] = 0;
+        }
+    }
+}
+
+// The BMP file FreeImage writes for the picture, in memory; empty when it
+// cannot. Run-length files are mended: FreeImage gives them the file size of
+// the uncompressed picture and an image size of 0, which other readers
+// reject ("improper image header"), and leaves their pad bytes unset.
+std::vector<BYTE> freeImageBmp(FIBITMAP* dib, const WriteJob& job) {
     MemoryStream stream;
-    if (!stream.memory ||
+    if (!dib || !stream.memory ||
         !FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(job.formatId), dib, stream.memory, job.saveFlags))
-        return false;
+        return {};
     BYTE* data = nullptr;
     DWORD size = 0;
-    if (!FreeImage_AcquireMemory(stream.memory, &data, &size) || size < kFileHeader + kInfoHeader) return false;
+    if (!FreeImage_AcquireMemory(stream.memory, &data, &size) || size < kFileHeader + kInfoHeader) return {};
+    std::vector<BYTE> file(data, data + size);
+    const size_t pixelOffset = readLE32(&file[10]);
+    if (pixelOffset > file.size()) return {};
+    if (readLE32(&file[kFileHeader + 16]) == kRle8) {
+        clearRunLengthPads(&file[pixelOffset], file.size() - pixelOffset);
+        writeLE32(&file[2], static_cast<uint32_t>(file.size()));
+        writeLE32(&file[kFileHeader + 20], static_cast<uint32_t>(file.size() - pixelOffset));
+    }
+    return file;
+}
 
-    // The stream holds the file header, the info header, the full colour
-    // table and the pixel data from the offset its file header names.
-    const size_t pixelOffset = readLE32(data + 10);
+// An 8-bit BMP whose colour table holds only the used entries: FreeImage's
+// file with its table cut short.
+std::vector<BYTE> cutColourTable(FIBITMAP* dib, const std::vector<BYTE>& data) {
+    // The file holds the file header, the info header, the full colour table
+    // and the pixel data from the offset its file header names.
+    const size_t pixelOffset = readLE32(&data[10]);
     const unsigned used = countUsedColors(dib);
-    if (pixelOffset > size || pixelOffset < kFileHeader + kInfoHeader + 4 * used) return false;
-    const size_t pixelBytes = size - pixelOffset;
+    if (pixelOffset < kFileHeader + kInfoHeader + 4 * used) return {};
+    const size_t pixelBytes = data.size() - pixelOffset;
     const size_t newOffset = kFileHeader + kInfoHeader + 4 * used;
     const size_t fileSize = newOffset + pixelBytes;
 
@@ -79,17 +112,23 @@ bool writeCompactPalette(FIBITMAP* dib, const WriteJob& job) {
     std::memcpy(&info, FreeImage_GetInfoHeader(dib), sizeof info);
     info.biClrUsed = used;
     info.biClrImportant = used;
-    info.biCompression = readLE32(data + kFileHeader + 16);  // as written: plain or RLE8
+    info.biCompression = readLE32(&data[kFileHeader + 16]);  // as written: plain or RLE8
     info.biSizeImage = static_cast<DWORD>(pixelBytes);
     std::memcpy(&out[kFileHeader], &info, kInfoHeader);
     std::memcpy(&out[kFileHeader + kInfoHeader], FreeImage_GetPalette(dib), 4 * used);
-    std::memcpy(&out[newOffset], data + pixelOffset, pixelBytes);
-    return job.intoFile([&](std::FILE* file) { return std::fwrite(out.data(), 1, out.size(), file) == out.size(); });
+    std::memcpy(&out[newOffset], &data[pixelOffset], pixelBytes);
+    return out;
 }
 
 bool write(Bitmap bitmap, const WriteJob& job) {
-    if (job.bitDepth == 8 && job.settings.bmpColorTable == 1) return writeCompactPalette(bitmap.get(), job);
-    return freeImageWriter(std::move(bitmap), job);
+    const bool compactTable = job.bitDepth == 8 && job.settings.bmpColorTable == 1;
+    const bool runLength = bitmap.bpp() == 8 && (job.saveFlags & BMP_SAVE_RLE);
+    if (!compactTable && !runLength) return freeImageWriter(std::move(bitmap), job);
+    if (compactTable && bitmap.bpp() != 8) return false;
+    std::vector<BYTE> file = freeImageBmp(bitmap.get(), job);
+    if (compactTable && !file.empty()) file = cutColourTable(bitmap.get(), file);
+    if (file.empty()) return false;
+    return job.intoFile([&](std::FILE* out) { return std::fwrite(file.data(), 1, file.size(), out) == file.size(); });
 }
 
 }  // namespace

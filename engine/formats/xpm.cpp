@@ -1,9 +1,19 @@
-// X11 pixmap output, written by FreeImage.
+// X11 pixmap output, written by the own XPM writer (engine/formats/xpm).
 #include <FreeImage.h>
 
-#include "engine/formats/freeimage_writer.h"
+#include "engine/formats/output_format.h"
+#include "engine/formats/xpm/xpm_writer.h"
 
 namespace pixalto {
+
+namespace {
+
+bool write(Bitmap bitmap, const WriteJob& job) {
+    if (!bitmap) return false;
+    return job.intoFile([&](std::FILE* file) { return writeXpm(bitmap.get(), file); });
+}
+
+}  // namespace
 
 const OutputFormatDescriptor& xpmFormat() {
     using C = ConversionSettings;
@@ -13,7 +23,7 @@ const OutputFormatDescriptor& xpmFormat() {
         .formatId = FIF_XPM,
         .depths = {24},
         .options = {&C::xpmBpp},
-        .write = freeImageWriter,
+        .write = write,
     };
     return format;
 }

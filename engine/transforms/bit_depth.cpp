@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/transforms/picture_helpers.h"
@@ -12,7 +13,6 @@ namespace pixalto {
 namespace {
 
 FIBITMAP* ditherFloydSteinberg(FIBITMAP* dib) { return FreeImage_Dither(dib, FID_FS); }
-FIBITMAP* quantizeWu(FIBITMAP* dib) { return FreeImage_ColorQuantizeEx(dib, FIQ_WUQUANT, 256, 0, nullptr); }
 
 // An 8-bit picture whose indices are all below 16, packed into 4 bits with
 // the first 16 entries of its palette.
@@ -31,34 +31,39 @@ FIBITMAP* packSixteenColours(FIBITMAP* dib8) {
     return packed;
 }
 
-// The colours of a 24-bit picture as an 8-bit index picture, when there are
-// at most 16 of them; nullptr otherwise.
-FIBITMAP* indexFewColours(FIBITMAP* dib24) {
+// The colours of a 24-bit picture as an 8-bit index picture, its palette
+// in the order the colours first occur from the bottom row, when there are
+// at most `limit` of them; nullptr otherwise.
+FIBITMAP* indexOwnColours(FIBITMAP* dib24, unsigned limit) {
     const unsigned width = FreeImage_GetWidth(dib24);
     const unsigned height = FreeImage_GetHeight(dib24);
-    std::vector<uint32_t> colours;
-    FIBITMAP* indexed = FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 8);
+    Bitmap indexed(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 8));
     if (!indexed) return nullptr;
-    RGBQUAD* palette = FreeImage_GetPalette(indexed);
+    RGBQUAD* palette = FreeImage_GetPalette(indexed.get());
+    std::unordered_map<uint32_t, BYTE> indexOf;
     for (unsigned y = 0; y < height; ++y) {
         const BYTE* in = FreeImage_GetScanLine(dib24, static_cast<int>(y));
-        BYTE* out = FreeImage_GetScanLine(indexed, static_cast<int>(y));
+        BYTE* out = FreeImage_GetScanLine(indexed.get(), static_cast<int>(y));
         for (unsigned x = 0; x < width; ++x, in += 3) {
             const uint32_t colour = uint32_t{in[FI_RGBA_RED]} << 16 | uint32_t{in[FI_RGBA_GREEN]} << 8 | in[FI_RGBA_BLUE];
-            size_t i = 0;
-            while (i < colours.size() && colours[i] != colour) ++i;
-            if (i == colours.size()) {
-                if (colours.size() == 16) {
-                    FreeImage_Unload(indexed);
-                    return nullptr;
-                }
-                colours.push_back(colour);
-                palette[i] = RGBQUAD{in[FI_RGBA_BLUE], in[FI_RGBA_GREEN], in[FI_RGBA_RED], 0};
+            auto found = indexOf.find(colour);
+            if (found == indexOf.end()) {
+                if (indexOf.size() == limit) return nullptr;
+                const auto next = static_cast<BYTE>(indexOf.size());
+                palette[next] = RGBQUAD{in[FI_RGBA_BLUE], in[FI_RGBA_GREEN], in[FI_RGBA_RED], 0};
+                found = indexOf.emplace(colour, next).first;
             }
-            out[x] = static_cast<BYTE>(i);
+            out[x] = found->second;
         }
     }
-    return indexed;
+    return indexed.release();
+}
+
+// 256 colours: the picture's own when they fit, so that no colour moves;
+// otherwise the 256 that Wu's quantiser picks.
+FIBITMAP* toTwoHundredFiftySixColours(FIBITMAP* dib24) {
+    if (FIBITMAP* exact = indexOwnColours(dib24, 256)) return exact;
+    return FreeImage_ColorQuantizeEx(dib24, FIQ_WUQUANT, 256, 0, nullptr);
 }
 
 // A colour picture in 16 colours: its own when it has no more, otherwise the
@@ -66,7 +71,7 @@ FIBITMAP* indexFewColours(FIBITMAP* dib24) {
 FIBITMAP* quantizeSixteenColours(FIBITMAP* dib) {
     const Bitmap rgb(FreeImage_ConvertTo24Bits(dib));
     if (!rgb) return nullptr;
-    Bitmap indexed(indexFewColours(rgb.get()));
+    Bitmap indexed(indexOwnColours(rgb.get(), 16));
     if (!indexed) indexed.reset(FreeImage_ColorQuantizeEx(rgb.get(), FIQ_WUQUANT, 16, 0, nullptr));
     return indexed ? packSixteenColours(indexed.get()) : nullptr;
 }
@@ -138,7 +143,7 @@ const std::array<DepthRule, 10> kDepthRules = {{
     {1, nullptr, Before::Nothing, ditherFloydSteinberg},
     {4, nullptr, Before::Nothing, toSixteenColours},
     {8, [](DepthRules r) { return r.greyOnlyAtEightBits; }, Before::Nothing, FreeImage_ConvertToGreyscale},
-    {8, nullptr, Before::To24UnlessAlready24, quantizeWu},
+    {8, nullptr, Before::To24UnlessAlready24, toTwoHundredFiftySixColours},
     {16, [](DepthRules r) { return r.rgb555AtSixteenBits; }, Before::To24WhenOver32,
      FreeImage_ConvertTo16Bits555},
     {16, nullptr, Before::To24WhenOver32, FreeImage_ConvertTo16Bits565},
