@@ -60,9 +60,8 @@ TEST(PcxDecoding, RunsThatCrossLineEndsDecodeAsTheLinesTheyHold) {
         const Bitmap b = loadPcxFromMemory(across);
         ASSERT_TRUE(a && b) << kind;
         EXPECT_TRUE(test::rgbOf(a) == test::rgbOf(b)) << kind;
-        // netpbm reads one-bit pictures in the header's colours, not the
-        // adapter's; the other kinds it decodes as written.
-        if (k.bits == 1) continue;
+        // netpbm decodes every kind as written, one-bit pictures in the
+        // header's colours as we do when the header says it holds colours.
         const test::TempDir dir;
         test::writeFile(dir / "across.pcx", across);
         EXPECT_TRUE(test::rgbOf(b) == test::netpbmPcxRgb((dir / "across.pcx").string())) << kind;

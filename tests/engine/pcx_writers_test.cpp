@@ -128,6 +128,26 @@ INSTANTIATE_TEST_SUITE_P(
                       TrailerCase{"bytes before the table", std::string(5, '\x07'), "", true},
                       TrailerCase{"bytes before and after the table", std::string(5, '\x07'), "x", false}));
 
+// netpbm writes a picture at a negative position (-xpos, -ypos) with window
+// corners that are negative as signed numbers.
+TEST(PcxWriters, AWindowAtANegativePositionKeepsItsSize) {
+    const std::string file = test::encodePcx(test::patternPicture(37, 11, 8, 3));
+    std::string moved = file;
+    const auto put16 = [&moved](size_t at, int v) {
+        moved[at] = static_cast<char>(v & 0xFF);
+        moved[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+    };
+    put16(4, -5);  // x from -5 to 31
+    put16(8, 31);
+    put16(6, -300);  // y from -300 to -290
+    put16(10, -290);
+    const Bitmap a = loadPcxFromMemory(file), b = loadPcxFromMemory(moved);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(b.width(), 37u);
+    EXPECT_EQ(b.height(), 11u);
+    EXPECT_TRUE(test::rgbOf(a) == test::rgbOf(b));
+}
+
 TEST(PcxWriters, TheFirstThousandBytesOfAPictureAreTruncated) {
     // So many lines that 1000 bytes could not hold them even at the best
     // compression: the header's own size check sees the cut.
