@@ -44,6 +44,16 @@ Seeds pcxSeeds() {
     pixalto::test::PcxPicture shortLines = pixalto::test::patternPicture(30, 3, 8, 1);
     shortLines.bytesPerLine = 6;
     seeds.emplace_back("short_lines.pcx", pixalto::test::encodePcx(shortLines));
+    pixalto::test::PcxPicture plain = pixalto::test::patternPicture(11, 3, 8, 1);
+    plain.runLength = false;
+    const std::string plainFile = pixalto::test::encodePcx(plain);
+    seeds.emplace_back("plain.pcx", plainFile);
+    seeds.emplace_back("padded_table.pcx", plainFile + std::string(40, '\0'));
+    // A DCX file of two pages: its number, two offsets and the ending zero.
+    const std::string second = pixalto::test::encodePcx(pixalto::test::patternPicture(5, 2, 1, 1));
+    const auto le32 = [](size_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    seeds.emplace_back("two_pages.dcx", le32(0x3ADE68B1) + le32(16) + le32(16 + plainFile.size()) + le32(0) +
+                                            plainFile + second);
     return seeds;
 }
 

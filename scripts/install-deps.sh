@@ -11,7 +11,7 @@ PACKAGES=(
   libfontconfig-dev fontconfig fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev llvm
-  imagemagick libmagickcore-6.q16-6-extra graphicsmagick netpbm hyperfine time python3
+  imagemagick libmagickcore-6.q16-6-extra graphicsmagick netpbm python3-pil hyperfine time python3
   desktop-file-utils man-db groff-base dpkg-dev file tzdata locales
   xvfb openbox xdotool
 )

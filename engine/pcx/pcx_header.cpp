@@ -14,39 +14,55 @@ uint16_t word(std::string_view b, size_t at) {
 
 bool knownVersion(uint8_t v) { return v == 0 || v == 2 || v == 3 || v == 4 || v == 5; }
 
-// The most bytes the run-length data after the header can decode to: a
-// two-byte run gives at most 63 bytes, a single literal byte gives one.
-uint64_t mostDecodableBytes(uint64_t dataBytes) { return dataBytes / 2 * 63 + dataBytes % 2; }
+// The most bytes the data after the header can decode to: a two-byte run
+// gives at most 63 bytes, a single literal byte gives one; plain data gives
+// itself.
+uint64_t mostDecodableBytes(uint64_t dataBytes, bool runLength) {
+    return runLength ? dataBytes / 2 * 63 + dataBytes % 2 : dataBytes;
+}
+
+// Pixels from the window's first to its last corner, 0 when reversed. The
+// corners are unsigned numbers; a window reversed that way is read again as
+// signed, for writers that put a picture at a negative position (netpbm's
+// -xpos and -ypos).
+uint32_t windowSize(uint16_t first, uint16_t last) {
+    if (last >= first) return uint32_t{last} - first + 1;
+    const int span = static_cast<int16_t>(last) - static_cast<int16_t>(first);
+    return span >= 0 ? static_cast<uint32_t>(span) + 1 : 0;
+}
 
 }  // namespace
 
-bool readPcxHeader(std::string_view file, PcxHeader& out) {
-    if (file.size() < kPcxHeaderSize) return false;
+PcxHeaderCheck checkPcxHeader(std::string_view file, PcxHeader& out) {
+    constexpr PcxHeaderCheck kNotPcx = PcxHeaderCheck::NotPcx;
+    if (file.size() < kPcxHeaderSize) return kNotPcx;
     const auto byte = [&](size_t at) { return static_cast<uint8_t>(file[at]); };
-    if (byte(0) != 10 || !knownVersion(byte(1)) || byte(2) != 1) return false;
+    if (byte(0) != 10 || !knownVersion(byte(1)) || byte(2) > 1) return kNotPcx;
 
     PcxHeader h;
     h.version = byte(1);
+    h.runLength = byte(2) == 1;
     h.bitsPerPixel = byte(3);
     h.planes = byte(65);
     h.bytesPerLine = word(file, 66);
-    if (!pcxLayoutOf(h.bitsPerPixel, h.planes)) return false;
+    h.paletteInfo = word(file, 68);
+    if (!pcxLayoutOf(h.bitsPerPixel, h.planes)) return kNotPcx;
 
     const uint16_t xMin = word(file, 4), yMin = word(file, 6), xMax = word(file, 8), yMax = word(file, 10);
-    if (xMax < xMin || yMax < yMin) return false;
-    h.width = uint32_t{xMax} - xMin + 1;
-    h.height = uint32_t{yMax} - yMin + 1;
-    if (uint64_t{h.width} * h.height > kPcxMaxPixels) return false;
-    if (h.bytesPerLine == 0) return false;
-
-    // Lines shorter than the width still claim the width.
-    const uint64_t lineBytes = std::max<uint64_t>(h.bytesPerLine, (uint64_t{h.width} * h.bitsPerPixel + 7) / 8);
-    const uint64_t claimed = lineBytes * h.planes * h.height;
-    if (claimed > mostDecodableBytes(file.size() - kPcxHeaderSize)) return false;
+    h.signedWindow = xMax < xMin || yMax < yMin;
+    h.width = windowSize(xMin, xMax);
+    h.height = windowSize(yMin, yMax);
+    if (h.width == 0 || h.height == 0) return kNotPcx;
+    if (uint64_t{h.width} * h.height > kPcxMaxPixels) return kNotPcx;
+    if (h.bytesPerLine == 0) return kNotPcx;
 
     for (size_t i = 0; i < h.palette.size(); ++i) h.palette[i] = byte(16 + i);
     out = h;
-    return true;
+    // Lines shorter than the width still claim the width.
+    const uint64_t lineBytes = std::max<uint64_t>(h.bytesPerLine, (uint64_t{h.width} * h.bitsPerPixel + 7) / 8);
+    const uint64_t claimed = lineBytes * h.planes * h.height;
+    if (claimed > mostDecodableBytes(file.size() - kPcxHeaderSize, h.runLength)) return PcxHeaderCheck::DataShort;
+    return PcxHeaderCheck::Valid;
 }
 
 bool pcxLinesCoverWidth(const PcxHeader& h) {

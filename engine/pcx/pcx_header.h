@@ -15,18 +15,33 @@ struct PcxHeader {
     uint8_t version = 0;
     uint8_t bitsPerPixel = 0;   // bits per pixel in each plane
     uint8_t planes = 0;
+    bool runLength = true;      // run-length coded data; false: plain bytes
     uint16_t bytesPerLine = 0;  // of one plane of one scan line
+    uint16_t paletteInfo = 0;   // 1: the colour table holds colours, 2: grey levels, 0: not said
     uint32_t width = 0;
     uint32_t height = 0;
+    bool signedWindow = false;  // the window's corners read as signed numbers (a negative position)
     std::array<uint8_t, 48> palette{};  // 16 RGB triples
 };
 
+enum class PcxHeaderCheck {
+    Valid,
+    NotPcx,     // no PCX header, or one no real picture has
+    DataShort,  // a good header, but too few bytes follow for its picture
+};
+
 // Reads and checks the header: manufacturer 10, a known version, run-length
-// encoding, a bits-and-planes combination of a real PCX picture, a window
-// with max >= min, lines of at least one byte, at most kPcxMaxPixels
-// pixels, and enough data after the header to fill the claimed picture even
-// at the best possible compression. False when any check fails.
-bool readPcxHeader(std::string_view file, PcxHeader& out);
+// encoding or none, a bits-and-planes combination of a real PCX picture, a
+// window with max >= min (as unsigned or, failing that, signed numbers), lines of at least one byte, at most kPcxMaxPixels
+// pixels (NotPcx when any of these fails), and enough data after the header
+// to fill the claimed picture even at the best possible compression
+// (DataShort when not).
+PcxHeaderCheck checkPcxHeader(std::string_view file, PcxHeader& out);
+
+// True when checkPcxHeader finds a valid header.
+inline bool readPcxHeader(std::string_view file, PcxHeader& out) {
+    return checkPcxHeader(file, out) == PcxHeaderCheck::Valid;
+}
 
 // False when a scan line holds fewer bytes than the width needs (such files
 // exist; the pixels past the line's end are read as zeros).

@@ -54,7 +54,9 @@ namespace {
 Bitmap decodeCheckedPcx(std::string_view file, PcxFault& fault) {
     PcxHeader header;
     fault = PcxFault::Unreadable;
-    if (!readPcxHeader(file, header)) return {};
+    const PcxHeaderCheck check = checkPcxHeader(file, header);
+    if (check == PcxHeaderCheck::DataShort) fault = PcxFault::Truncated;
+    if (check != PcxHeaderCheck::Valid) return {};
     // FreeImage fills the lines a cut file lacks with whatever its buffer
     // held; such a file is refused instead.
     const PcxRunsSurvey runs = surveyPcxRuns(file, header);
@@ -65,8 +67,10 @@ Bitmap decodeCheckedPcx(std::string_view file, PcxFault& fault) {
     fault = PcxFault::None;
     const PcxLayout* layout = pcxLayoutOf(header.bitsPerPixel, header.planes);
     // FreeImage decodes each scan line on its own and drops the rest of a run
-    // that goes on into the next line, which shifts every later pixel.
-    if (!layout->freeImageReads || !pcxLinesCoverWidth(header) || runs.runsCrossLines)
+    // that goes on into the next line, which shifts every later pixel; it
+    // reads neither plain data nor a window at a negative position.
+    if (!layout->freeImageReads || !pcxLinesCoverWidth(header) || runs.runsCrossLines || !header.runLength ||
+        header.signedWindow || !pcxColoursAsFreeImageReads(file, header))
         return decodePcx(file, header);
 
     FreeImageIO io{readBytes, writeNothing, seekBytes, tellBytes};

@@ -76,51 +76,91 @@ std::vector<Rgb> headerColours(const PcxHeader& h, unsigned count) {
     return table;
 }
 
-std::vector<Rgb> trailerColours(std::string_view file) {
+// The 256-colour table at `at` (its marker byte), or grey levels when there
+// is none.
+std::vector<Rgb> trailerColours(std::string_view file, size_t at) {
     std::vector<Rgb> table;
-    const bool present = file.size() >= kPcxHeaderSize + kTrailerSize &&
-                         static_cast<uint8_t>(file[file.size() - kTrailerSize]) == kTrailerMarker;
     for (unsigned i = 0; i < 256; ++i) {
-        if (!present) {
+        if (at == std::string_view::npos) {
             const auto grey = static_cast<uint8_t>(i);
             table.push_back({grey, grey, grey});
             continue;
         }
-        const size_t at = file.size() - kTrailerSize + 1 + i * 3;
-        table.push_back({static_cast<uint8_t>(file[at]), static_cast<uint8_t>(file[at + 1]),
-                         static_cast<uint8_t>(file[at + 2])});
+        const size_t c = at + 1 + i * 3;
+        table.push_back({static_cast<uint8_t>(file[c]), static_cast<uint8_t>(file[c + 1]),
+                         static_cast<uint8_t>(file[c + 2])});
     }
     return table;
 }
 
+// The two colours of a 1-bit picture in one plane. Writers that mean other
+// colours than black and white say so: they set the header's palette field
+// to 1 (colour) and put the two colours first in the header's table. netpbm
+// writes every two-colour picture that way; ImageMagick and GraphicsMagick
+// write black then white there; Pillow sets the field and leaves the table
+// empty. Paint programs of the CGA era leave the field 0, and their table
+// holds leftovers of the adapter's settings (a 640 x 200 CGA picture carries
+// red then black), while their pictures are black and white. So: the header's
+// two colours when the field says colour and the two differ, else black and
+// white.
+std::vector<Rgb> monoColours(const PcxHeader& h) {
+    const Rgb first = headerColour(h, 0), second = headerColour(h, 1);
+    if (h.version != 3 && h.paletteInfo == 1 && !sameColour(first, second)) return {first, second};
+    return {{0, 0, 0}, {255, 255, 255}};
+}
+
 std::vector<Rgb> coloursOf(std::string_view file, const PcxHeader& h, const PcxLayout& layout) {
     switch (layout.colours) {
-        case PcxColours::Mono: return {{0, 0, 0}, {255, 255, 255}};
+        case PcxColours::Mono: return monoColours(h);
         case PcxColours::Cga: return cgaColours(h);
         case PcxColours::Header: return headerColours(h, 1u << (h.bitsPerPixel * h.planes));
-        case PcxColours::Trailer: return trailerColours(file);
+        case PcxColours::Trailer: return trailerColours(file, pcxTrailerAt(file, h));
         case PcxColours::Direct: break;
     }
     return {};
 }
 
-// Run-length decoding of the data after the header into out, as one stream
-// (runs that carry on into the next line are allowed). Whatever the data
-// does not fill stays zero.
-void decodeRuns(std::string_view file, std::vector<uint8_t>& out) {
-    size_t in = kPcxHeaderSize, pos = 0;
-    while (pos < out.size() && in < file.size()) {
+// Walks the data after the header until `needed` bytes are decoded or the
+// data ends, handing each run to emit(value, count) (a single byte is a run of
+// one; the last run is cut to what is needed). Runs that carry on into the
+// next line are allowed. Returns where the data used ends in the file.
+template <class Emit>
+size_t walkRuns(std::string_view file, const PcxHeader& h, uint64_t needed, Emit emit) {
+    size_t in = kPcxHeaderSize;
+    if (!h.runLength) return in + static_cast<size_t>(std::min<uint64_t>(needed, file.size() - in));
+    uint64_t pos = 0;
+    while (pos < needed && in < file.size()) {
         const auto c = static_cast<uint8_t>(file[in++]);
         if ((c & 0xC0) != 0xC0) {
-            out[pos++] = c;
+            emit(c, size_t{1});
+            ++pos;
             continue;
         }
         if (in >= file.size()) break;
         const auto value = static_cast<uint8_t>(file[in++]);
-        const size_t count = std::min<size_t>(c & 0x3F, out.size() - pos);
-        std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(pos), count, value);
+        const auto count = static_cast<size_t>(std::min<uint64_t>(c & 0x3F, needed - pos));
+        emit(value, count);
         pos += count;
     }
+    return in;
+}
+
+// Decoding of the data after the header into out. Whatever the data does not
+// fill stays zero.
+void decodeRuns(std::string_view file, const PcxHeader& h, std::vector<uint8_t>& out) {
+    if (!h.runLength) {
+        const size_t count = std::min(out.size(), file.size() - kPcxHeaderSize);
+        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(kPcxHeaderSize), count, out.begin());
+        return;
+    }
+    auto at = out.begin();
+    walkRuns(file, h, out.size(), [&at](uint8_t value, size_t count) { at = std::fill_n(at, count, value); });
+}
+
+// The 0x0C marker of a 256-colour table with all its 768 bytes at `at`.
+bool trailerStartsAt(std::string_view file, size_t at) {
+    return at >= kPcxHeaderSize && at <= file.size() && file.size() - at >= kTrailerSize &&
+           static_cast<uint8_t>(file[at]) == kTrailerMarker;
 }
 
 // End of the run-length data: a 256-colour picture keeps its colour table
@@ -128,8 +168,7 @@ void decodeRuns(std::string_view file, std::vector<uint8_t>& out) {
 size_t dataEnd(std::string_view file, const PcxHeader& h) {
     const PcxLayout* layout = pcxLayoutOf(h.bitsPerPixel, h.planes);
     const bool trailer = layout && layout->colours == PcxColours::Trailer &&
-                         file.size() >= kPcxHeaderSize + kTrailerSize &&
-                         static_cast<uint8_t>(file[file.size() - kTrailerSize]) == kTrailerMarker;
+                         file.size() >= kTrailerSize && trailerStartsAt(file, file.size() - kTrailerSize);
     return trailer ? file.size() - kTrailerSize : file.size();
 }
 
@@ -176,6 +215,10 @@ PcxRunsSurvey surveyPcxRuns(std::string_view file, const PcxHeader& h) {
     const uint64_t needed = lineBytes * h.height;
     const size_t end = dataEnd(file, h);
     PcxRunsSurvey survey;
+    if (!h.runLength) {
+        survey.complete = end - kPcxHeaderSize >= needed;
+        return survey;
+    }
     uint64_t decoded = 0;
     uint64_t lineEnd = lineBytes;  // end of the line that holds `decoded`, moved on at runs only
     for (size_t in = kPcxHeaderSize; decoded < needed && in < end;) {
@@ -194,6 +237,28 @@ PcxRunsSurvey surveyPcxRuns(std::string_view file, const PcxHeader& h) {
     return survey;
 }
 
+size_t pcxTrailerAt(std::string_view file, const PcxHeader& h) {
+    const PcxLayout* layout = pcxLayoutOf(h.bitsPerPixel, h.planes);
+    if (!layout || layout->colours != PcxColours::Trailer) return std::string_view::npos;
+    const size_t dataEnds = walkRuns(file, h, pcxScanLineBytes(h) * h.height, [](uint8_t, size_t) {});
+    if (trailerStartsAt(file, dataEnds)) return dataEnds;
+    if (file.size() >= kTrailerSize && trailerStartsAt(file, file.size() - kTrailerSize))
+        return file.size() - kTrailerSize;
+    return std::string_view::npos;
+}
+
+bool pcxColoursAsFreeImageReads(std::string_view file, const PcxHeader& h) {
+    const PcxLayout* layout = pcxLayoutOf(h.bitsPerPixel, h.planes);
+    if (!layout) return false;
+    if (layout->colours == PcxColours::Mono) {
+        const std::vector<Rgb> colours = monoColours(h);
+        return sameColour(colours[0], {0, 0, 0}) && sameColour(colours[1], {255, 255, 255});
+    }
+    if (layout->colours != PcxColours::Trailer) return true;
+    const size_t at = pcxTrailerAt(file, h);
+    return at == std::string_view::npos || at + kTrailerSize == file.size();
+}
+
 const PcxLayout* pcxLayoutOf(uint8_t bitsPerPixel, uint8_t planes) {
     for (const PcxLayout& l : kLayouts)
         if (l.bitsPerPixel == bitsPerPixel && l.planes == planes) return &l;
@@ -205,7 +270,7 @@ Bitmap decodePcx(std::string_view file, const PcxHeader& h) {
     if (!layout || h.width == 0 || h.height == 0) return {};
     const size_t lineBytes = static_cast<size_t>(pcxScanLineBytes(h));
     std::vector<uint8_t> data(lineBytes * h.height);
-    decodeRuns(file, data);
+    decodeRuns(file, h, data);
 
     Bitmap bitmap(FreeImage_Allocate(static_cast<int>(h.width), static_cast<int>(h.height),
                                      static_cast<int>(layout->bitmapBpp), FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,

@@ -1,7 +1,10 @@
 #pragma once
-// Our own decoder for the PCX pictures that FreeImage's reader refuses:
-// 2-bit CGA pictures, 1-bit pictures in 2, 3 or 4 planes, 4-bit pictures in
-// one plane, 8-bit RGBA in four planes.
+// Our own decoder for the PCX pictures that FreeImage's reader refuses or
+// colours wrongly: 2-bit CGA pictures, 1-bit pictures in 2, 3 or 4 planes,
+// 4-bit pictures in one plane, 8-bit RGBA in four planes, data without
+// run-length coding, 1-bit pictures of two colours and 256-colour tables
+// followed by more bytes.
+#include <cstddef>
 #include <string_view>
 
 #include "engine/bitmap.h"
@@ -22,5 +25,17 @@ struct PcxRunsSurvey {
     bool runsCrossLines = false;     // some run goes over a scan line's end
 };
 PcxRunsSurvey surveyPcxRuns(std::string_view file, const PcxHeader& header);
+
+// Where the 256-colour table of an 8-bit picture starts (its marker byte), or
+// npos when it has none. The table follows the picture data, and is looked
+// for there first: many files carry more bytes after it (padding, a second
+// copy, another program's trailer). Then at the file's end, for writers that
+// leave bytes between the data and the table.
+size_t pcxTrailerAt(std::string_view file, const PcxHeader& header);
+
+// False when FreeImage would give the picture other colours than its own:
+// FreeImage takes a 256-colour table only from the file's end and makes every
+// 1-bit picture black and white.
+bool pcxColoursAsFreeImageReads(std::string_view file, const PcxHeader& header);
 
 }  // namespace pixalto

@@ -9,30 +9,13 @@
 #include <vector>
 
 #include "engine/pcx/pcx_loader.h"
+#include "tests/engine/pcx_pixels.h"
 #include "tests/engine/pcx_samples.h"
 #include "tests/engine/support/engine_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace pixalto {
 namespace {
-
-// Pixels as 8-bit RGB, top row first: the form the outside decoders give.
-std::string rgbOf(const Bitmap& bitmap) {
-    FIBITMAP* rgb = FreeImage_ConvertTo24Bits(bitmap.get());
-    std::string out;
-    if (!rgb) return out;
-    const unsigned w = FreeImage_GetWidth(rgb), h = FreeImage_GetHeight(rgb);
-    for (unsigned y = h; y-- > 0;) {
-        const BYTE* line = FreeImage_GetScanLine(rgb, static_cast<int>(y));
-        for (unsigned x = 0; x < w; ++x) {
-            out += static_cast<char>(line[x * 3 + FI_RGBA_RED]);
-            out += static_cast<char>(line[x * 3 + FI_RGBA_GREEN]);
-            out += static_cast<char>(line[x * 3 + FI_RGBA_BLUE]);
-        }
-    }
-    FreeImage_Unload(rgb);
-    return out;
-}
 
 std::string rgbText(uint8_t r, uint8_t g, uint8_t b) { return {char(r), char(g), char(b)}; }
 
@@ -46,7 +29,7 @@ TEST(PcxDecoding, SharedFilesWithoutReferenceMatchTwoOtherDecoders) {
         const std::string path = test::sharedFixtures() + "/" + name + ".pcx";
         const Bitmap bitmap = loadPcx(path);
         ASSERT_TRUE(bitmap) << name;
-        const std::string ours = rgbOf(bitmap);
+        const std::string ours = test::rgbOf(bitmap);
         EXPECT_TRUE(ours == test::imageMagickRgb(path, true)) << name;
         EXPECT_TRUE(ours == test::netpbmPcxRgb(path)) << name;
     }
@@ -76,13 +59,12 @@ TEST(PcxDecoding, RunsThatCrossLineEndsDecodeAsTheLinesTheyHold) {
         const Bitmap a = loadPcxFromMemory(perLine);
         const Bitmap b = loadPcxFromMemory(across);
         ASSERT_TRUE(a && b) << kind;
-        EXPECT_TRUE(rgbOf(a) == rgbOf(b)) << kind;
-        // netpbm reads one-bit pictures in the header's colours, not the
-        // adapter's; the other kinds it decodes as written.
-        if (k.bits == 1) continue;
+        EXPECT_TRUE(test::rgbOf(a) == test::rgbOf(b)) << kind;
+        // netpbm decodes every kind as written, one-bit pictures in the
+        // header's colours as we do when the header says it holds colours.
         const test::TempDir dir;
         test::writeFile(dir / "across.pcx", across);
-        EXPECT_TRUE(rgbOf(b) == test::netpbmPcxRgb((dir / "across.pcx").string())) << kind;
+        EXPECT_TRUE(test::rgbOf(b) == test::netpbmPcxRgb((dir / "across.pcx").string())) << kind;
     }
 }
 
@@ -124,7 +106,7 @@ TEST(PcxDecoding, EveryVersionTakesTheHeaderPaletteOrTheStandardColours) {
         const test::PcxPicture p = everyIndex(c.version, c.withPalette);
         const Bitmap bitmap = loadPcxFromMemory(test::encodePcx(p));
         ASSERT_TRUE(bitmap) << int(c.version);
-        const std::string rgb = rgbOf(bitmap);
+        const std::string rgb = test::rgbOf(bitmap);
         ASSERT_EQ(rgb.size(), 48u);
         for (unsigned i = 0; i < 16; ++i) {
             const std::string want = c.standard ? kStandardColours[i]

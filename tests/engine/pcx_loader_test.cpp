@@ -44,8 +44,7 @@ uint32_t expectedColour(const PcxPicture& p, uint32_t v) {
     if (p.bitsPerPixel == 8 && p.planes == 3) return v | 0xFF000000u;
     if (p.bitsPerPixel == 8 && p.planes == 4) return v;
     if (p.bitsPerPixel == 8) return opaque(p.trailer[v * 3], p.trailer[v * 3 + 1], p.trailer[v * 3 + 2]);
-    if (p.bitsPerPixel * p.planes == 1) return v ? 0xFFFFFFFFu : 0xFF000000u;
-    return headerColour(p.header, v);
+    return headerColour(p.header, v);  // 1-bit pictures too: their header says it holds colours
 }
 
 struct Kind {
@@ -173,7 +172,7 @@ TEST_P(PcxBadHeaders, AreRefused) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, PcxBadHeaders,
     ::testing::Values(BadHeader{"manufacturer", 0, {11}}, BadHeader{"version", 1, {1}},
-                      BadHeader{"no encoding", 2, {0}}, BadHeader{"3 bits", 3, {3}},
+                      BadHeader{"unknown encoding", 2, {2}}, BadHeader{"3 bits", 3, {3}},
                       BadHeader{"8 bits in 2 planes", 65, {2}}, BadHeader{"no planes", 65, {0}},
                       BadHeader{"x window reversed", 4, {20, 0}}, BadHeader{"y window reversed", 6, {9, 0}},
                       BadHeader{"lines of no bytes", 66, {0, 0}},
@@ -189,11 +188,10 @@ TEST(PcxLoader, RefusesFilesCutBeforeTheirLastLine) {
         EXPECT_EQ(fault, PcxFault::None);
         EXPECT_FALSE(loadPcxFromMemory(file.substr(0, 127), &fault));
         EXPECT_EQ(fault, PcxFault::Unreadable);
-        // Every cut inside the picture data, the last byte included.
+        // Every cut after the header, the last byte of the data included,
+        // whether or not the header's size check already sees it.
         const size_t trailer = name.rfind("8bit_1plane", 0) == 0 ? 769 : 0;
-        for (size_t cut = 129; cut < file.size() - trailer; ++cut) {
-            PcxHeader header;
-            if (!readPcxHeader(file.substr(0, cut), header)) continue;  // refused by its size already
+        for (size_t cut = 128; cut < file.size() - trailer; ++cut) {
             EXPECT_FALSE(loadPcxFromMemory(file.substr(0, cut), &fault)) << "cut at " << cut;
             EXPECT_EQ(fault, PcxFault::Truncated) << "cut at " << cut;
         }

@@ -13,6 +13,8 @@ struct PcxPicture {
     unsigned width = 1, height = 1;
     uint8_t bitsPerPixel = 8, planes = 1;
     uint8_t version = 5;
+    bool runLength = true;               // false: plain bytes (encoding 0)
+    uint16_t paletteInfo = 1;            // the header's palette field: 1 colour, 2 grey
     unsigned bytesPerLine = 0;           // 0: the shortest even length
     std::array<uint8_t, 48> header{};    // the header's 16 colours
     std::vector<uint8_t> trailer;        // 768 bytes of a 256-colour table, or none
@@ -47,7 +49,7 @@ inline std::string encodePcx(const PcxPicture& p) {
     const unsigned bpl = pcxBytesPerLine(p);
     out[0] = 10;
     out[1] = static_cast<char>(p.version);
-    out[2] = 1;
+    out[2] = p.runLength ? 1 : 0;
     out[3] = static_cast<char>(p.bitsPerPixel);
     put16(8, p.width - 1);
     put16(10, p.height - 1);
@@ -56,7 +58,7 @@ inline std::string encodePcx(const PcxPicture& p) {
     for (size_t i = 0; i < 48; ++i) out[16 + i] = static_cast<char>(p.header[i]);
     out[65] = static_cast<char>(p.planes);
     put16(66, bpl);
-    put16(68, 1);
+    put16(68, p.paletteInfo);
 
     const bool direct = p.bitsPerPixel == 8 && p.planes > 1;
     const unsigned mask = (1u << p.bitsPerPixel) - 1;
@@ -78,10 +80,11 @@ inline std::string encodePcx(const PcxPicture& p) {
                 row[bit / 8] |= static_cast<uint8_t>(sample << (8 - p.bitsPerPixel - bit % 8));
             }
         }
-        if (p.runsAcrossLines) allLines.insert(allLines.end(), line.begin(), line.end());
+        if (!p.runLength) out.append(line.begin(), line.end());
+        else if (p.runsAcrossLines) allLines.insert(allLines.end(), line.begin(), line.end());
         else appendRuns(out, line);
     }
-    if (p.runsAcrossLines) appendRuns(out, allLines);
+    if (p.runLength && p.runsAcrossLines) appendRuns(out, allLines);
     if (!p.trailer.empty()) {
         out += '\x0C';
         out.append(p.trailer.begin(), p.trailer.end());
@@ -111,12 +114,14 @@ inline PcxPicture patternPicture(unsigned width, unsigned height, uint8_t bits, 
     return p;
 }
 
+// Every kind of PCX picture: bits per pixel and planes.
+inline constexpr std::pair<uint8_t, uint8_t> kPcxKinds[] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 1},
+                                                            {4, 1}, {8, 1}, {8, 3}, {8, 4}};
+
 // A file of each kind, named by its bits and planes.
 inline std::vector<std::pair<std::string, std::string>> pcxSampleFiles() {
-    static constexpr std::pair<uint8_t, uint8_t> kKinds[] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 1},
-                                                             {4, 1}, {8, 1}, {8, 3}, {8, 4}};
     std::vector<std::pair<std::string, std::string>> files;
-    for (auto [bits, planes] : kKinds) {
+    for (auto [bits, planes] : kPcxKinds) {
         const std::string name = std::to_string(bits) + "bit_" + std::to_string(planes) + "plane";
         files.emplace_back(name + "_13x7.pcx", encodePcx(patternPicture(13, 7, bits, planes)));
         files.emplace_back(name + "_1x1.pcx", encodePcx(patternPicture(1, 1, bits, planes)));
