@@ -98,7 +98,9 @@ Bitmap moreThan256Colours(bool grey) {
     // All 256 grey levels and one pixel of a colour.
     Bitmap bitmap = bitmapOfColours(61, 40, 256, true);
     BYTE* p = FreeImage_GetScanLine(bitmap.get(), 0);
-    p[FI_RGBA_RED] = 1, p[FI_RGBA_GREEN] = 2, p[FI_RGBA_BLUE] = 3;
+    p[FI_RGBA_RED] = 1;
+    p[FI_RGBA_GREEN] = 2;
+    p[FI_RGBA_BLUE] = 3;
     return bitmap;
 }
 
