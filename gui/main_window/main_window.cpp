@@ -86,6 +86,7 @@ void MainWindow::connectFileList() {
 
     connect(fileList_, &FileListView::popupMenuRequested, this, [this](const QPoint& at) { popup_->popup(at); });
     connect(fileList_, &FileListView::chooserRequested, this, [this] { runCommand(CmdAddInput); });
+    connect(fileList_, &FileListView::deleteRequested, this, [this] { runCommand(CmdDelete); });
 }
 
 void MainWindow::addPaths(const std::vector<std::string>& paths) {
