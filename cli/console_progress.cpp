@@ -27,22 +27,6 @@ std::string progressLineText(int32_t index, int32_t total, const std::string& fi
     return head + shortenPath(filePart(file), room) + tail;
 }
 
-int64_t estimateMillisLeft(const RunFigures& f) {
-    if (f.finishedFiles <= 0 || f.untilLastFinish < 0) return -1;
-    // Long double: a million files of many megabytes times hours of
-    // milliseconds stays exact enough and never overflows.
-    long double projected;
-    if (f.totalBytes > 0 && f.finishedBytes > 0) {
-        const int64_t rest = std::max<int64_t>(f.totalBytes - f.finishedBytes, 0);
-        projected = static_cast<long double>(f.untilLastFinish) * rest / f.finishedBytes;
-    } else {
-        const int32_t rest = std::max<int32_t>(f.totalFiles - f.finishedFiles, 0);
-        projected = static_cast<long double>(f.untilLastFinish) * rest / f.finishedFiles;
-    }
-    const long double left = projected - static_cast<long double>(std::max<int64_t>(f.sinceLastFinish, 0));
-    return left > 0 ? static_cast<int64_t>(left) : 0;
-}
-
 bool progressLineWanted() { return ::isatty(STDERR_FILENO) == 1; }
 
 namespace {
@@ -92,18 +76,12 @@ int32_t runConversionWithProgress(const JobBody& body, bool show, const InputFil
     });
     if (show) {
         const int64_t started = steadyClockMillis();
-        RunFigures figures;
-        figures.totalFiles = total;
-        for (const InputFileEntry* entry : inputs.entries()) figures.totalBytes += entry->size;
+        const int64_t totalBytes = inputBytes(inputs);
         for (;;) {
             const bool running = !workerEnded;
             const WorkerProgress progress = control.snapshot();
             if (progress.progressIndex > 0) {
-                const int64_t now = steadyClockMillis();
-                figures.finishedFiles = progress.finishedCount;
-                figures.finishedBytes = progress.finishedBytes;
-                figures.untilLastFinish = progress.lastFinishedAt - started;
-                figures.sinceLastFinish = now - progress.lastFinishedAt;
+                const RunFigures figures = runFiguresAt(progress, total, totalBytes, started, steadyClockMillis());
                 const std::string text = progressLineText(progress.progressIndex, total, progress.progressFile,
                                                           estimateMillisLeft(figures), terminalColumns());
                 drawLine(text);

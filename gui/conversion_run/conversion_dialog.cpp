@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include "config/language_table.h"
+#include "engine/run/run_estimate.h"
+#include "gui/conversion_run/failed_files.h"
 #include "gui/dialog_flags.h"
 #include "services/progress_text.h"
 
@@ -26,8 +28,8 @@ std::string timeRemainingText(const std::string& value) {
 
 }  // namespace
 
-ConversionDialog::ConversionDialog(QWidget* mainWindow, int32_t total)
-    : QDialog(mainWindow, titleAndCloseFlags()), total_(total) {
+ConversionDialog::ConversionDialog(QWidget* mainWindow, int32_t total, int64_t totalBytes, int64_t startedAt)
+    : QDialog(mainWindow, titleAndCloseFlags()), total_(total), totalBytes_(totalBytes), startedAt_(startedAt) {
     setWindowTitle(text(languageText("Dialog", "Convert Progress")));
     setFixedSize(kDialogWidth, kDialogHeight);
     setModal(true);
@@ -49,6 +51,14 @@ ConversionDialog::ConversionDialog(QWidget* mainWindow, int32_t total)
         mayClose_ = true;
         accept();
     });
+    details_ = new QPushButton(text(languageText("Dialog", "Details")), this);
+    details_->setGeometry(200, 95, 90, 25);
+    details_->hide();
+    connect(details_, &QPushButton::clicked, this, [this] {
+        auto* window = new FailedFilesWindow(this, failures_);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->open();
+    });
 
     if (total < kFilesForTimeEstimate) {
         timeLabel_->hide();
@@ -68,21 +78,26 @@ void ConversionDialog::setTitleWith(const std::string& title, int32_t index) {
     setWindowTitle(text(title + " " + counts));
 }
 
-void ConversionDialog::showProgress(const WorkerProgress& snapshot) {
-    if (snapshot.progressIndex <= shownIndex_) return;
-    setTitleWith(languageText("Dialog", "Convert Progress"), snapshot.progressIndex);
+void ConversionDialog::showProgress(const WorkerProgress& snapshot, int64_t now) {
+    if (snapshot.progressIndex <= 0) return;  // nothing started yet
+    if (total_ >= kFilesForTimeEstimate) {
+        const int64_t left =
+            estimateMillisLeft(runFiguresAt(snapshot, total_, totalBytes_, startedAt_, now));
+        if (left >= 0) timeLabel_->setText(text(timeRemainingText(formatDuration(left))));
+    }
+    const int32_t index = std::min(snapshot.finishedCount + 1, snapshot.progressIndex);
+    if (index <= shownIndex_) return;
+    setTitleWith(languageText("Dialog", "Convert Progress"), index);
     const std::string& file = snapshot.progressFile;
     const bool tooWide = static_cast<int64_t>(file.size()) * charWidth_ > kDialogWidth - 20;
     fileLabel_->setText(text(tooWide ? shortenPath(file, maxChars_) : file));
-    if (total_ >= kFilesForTimeEstimate && snapshot.lastFileMillis != 0) {
-        const int64_t left = remainingMillis(snapshot.lastFileMillis, total_, snapshot.progressIndex);
-        timeLabel_->setText(text(timeRemainingText(formatDuration(left))));
-    }
-    bar_->setValue(std::min(snapshot.progressIndex, total_ + 1));
-    shownIndex_ = snapshot.progressIndex;
+    bar_->setValue(index);
+    shownIndex_ = index;
 }
 
-void ConversionDialog::showEnded(bool stopped, int32_t resultCount) {
+void ConversionDialog::showEnded(bool stopped, int32_t resultCount, const std::vector<std::string>& failures) {
+    failures_ = failures;
+    details_->setVisible(!failures_.empty());
     const std::string ended = languageText("Msg", stopped ? "Conversion is not complete" : "Conversion complete");
     setTitleWith(ended, shownIndex_);
     if (stopped) {

@@ -13,9 +13,11 @@
 #include "engine/inputs/input_file_list.h"
 #include "engine/run/jobs.h"
 #include "engine/run/pause_gate.h"
+#include "engine/run/run_estimate.h"
 #include "engine/run/run_plan.h"
 #include "engine/run/run_check.h"
 #include "gui/conversion_run/conversion_dialog.h"
+#include "gui/conversion_run/failed_files.h"
 #include "gui/file_list/file_list_commands.h"
 #include "gui/file_list/file_list_context.h"
 #include "gui/file_list/file_list_model.h"
@@ -65,7 +67,7 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx, const RunPlan& pl
     const int32_t total = static_cast<int32_t>(inputs.size());
     // Modal over the main window: nothing else can be started while it is up.
     // (Disabling the main window would disable this child window too.)
-    ConversionDialog dialog(ctx.window, total);
+    ConversionDialog dialog(ctx.window, total, inputBytes(inputs), steadyClockMillis());
     if (ctx.window) {
         const QRect main = ctx.window->geometry();
         dialog.move(main.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
@@ -74,8 +76,12 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx, const RunPlan& pl
     JobControl control;
     workerEnded = false;
     FileSequence& sequence = ctx.choices->sequence;
-    std::thread worker = startJob(control, [&plan, &inputs, &sequence](JobControl& own) {
-        runConversionWorker(own, plan, inputs, sequence);
+    FailedFiles failures;
+    const ConversionFailureHook onFailure = [&failures](const std::string& path, const std::string& reason) {
+        failures.add(path, reason);
+    };
+    std::thread worker = startJob(control, [&plan, &inputs, &sequence, &onFailure](JobControl& own) {
+        runConversionWorker(own, plan, inputs, sequence, onFailure);
         workerEnded = true;
     });
 
@@ -103,7 +109,7 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx, const RunPlan& pl
         // holds its final counts.
         const bool endedNow = workerEnded;
         const WorkerProgress snapshot = control.snapshot();
-        dialog.showProgress(snapshot);
+        dialog.showProgress(snapshot, steadyClockMillis());
         lastIndex = std::max(lastIndex, snapshot.progressIndex);
         if (!endedNow) return;
         ended = true;
@@ -114,7 +120,7 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx, const RunPlan& pl
         outcome.interrupted = interrupted();
         outcome.stopped = outcome.stopped || outcome.interrupted;
         setStatus(ctx, languageText("Msg", outcome.stopped ? "Conversion is not complete" : "Conversion complete"));
-        dialog.showEnded(outcome.stopped, snapshot.resultCount);
+        dialog.showEnded(outcome.stopped, snapshot.resultCount, failures.lines());
         if (outcome.interrupted) dialog.okButton()->click();
     });
     poll.start();

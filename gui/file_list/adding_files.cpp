@@ -157,6 +157,7 @@ void handleDroppedPaths(FileListContext& ctx, const std::vector<std::string>& pa
     JobControl control;
     RunRequest& request = ctx.choices->request;
     RepaintPacer pacer;
+    int refused = 0;
     for (const std::string& path : paths) {
         if (isFolder(path)) {
             request.inputRoot = withTrailingSeparator(path);
@@ -165,11 +166,13 @@ void handleDroppedPaths(FileListContext& ctx, const std::vector<std::string>& pa
             // (A folder is not offered: the add-file rule would take a
             // folder whose name ends in an accepted extension for a file.)
             InputIntake intake = ctx.model->intake(request.inputRoot);
-            addInputFile(intake, path);
+            if (!addInputFile(intake, path)) ++refused;
         }
         pacer.tick();
     }
     flushAddedFiles(ctx);
+    if (refused > 0 && ctx.setStatusText)
+        ctx.setStatusText(fillPlaceholders(languageText("Msg", "Files refused"), std::to_string(refused)));
     handling = false;
 }
 

@@ -66,6 +66,11 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        emit deleteRequested();
+        return;
+    }
     QTreeView::keyPressEvent(event);
 }
 

@@ -20,6 +20,8 @@ signals:
     void popupMenuRequested(const QPoint& globalPos);
     // A double click anywhere in the list: open the add-input chooser.
     void chooserRequested();
+    // The Delete key alone: the window's Delete command, as Ctrl+Del.
+    void deleteRequested();
 
 protected:
     bool event(QEvent* event) override;

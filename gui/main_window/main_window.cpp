@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QTimer>
 
 #include "cli/command_line.h"
@@ -50,6 +52,8 @@ MainWindow::MainWindow(const DesktopParts& parts, DesktopSettings settings, cons
     statusBar()->addWidget(statusField_, 1);
     statusBar()->setSizeGripEnabled(true);
     buildWorkingArea();
+    menuBar()->installEventFilter(this);
+    statusBar()->installEventFilter(this);
     applyPictures();
     connectFileList();
 
@@ -82,6 +86,7 @@ void MainWindow::connectFileList() {
 
     connect(fileList_, &FileListView::popupMenuRequested, this, [this](const QPoint& at) { popup_->popup(at); });
     connect(fileList_, &FileListView::chooserRequested, this, [this] { runCommand(CmdAddInput); });
+    connect(fileList_, &FileListView::deleteRequested, this, [this] { runCommand(CmdDelete); });
 }
 
 void MainWindow::addPaths(const std::vector<std::string>& paths) {
@@ -160,6 +165,16 @@ void MainWindow::applyLayout() {
     update();
 }
 
+// A bar whose height changes moves the working area: the layout rule runs
+// with the bars' heights as they are now.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide) &&
+        (watched == toolBar_ || watched == menuBar() || watched == statusBar()) && container_)
+        applyLayout();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     applyLayout();
@@ -231,7 +246,9 @@ void MainWindow::applyPreferences(int preferencesFormatIndex) {
         parts_.pictures.reload(settings_.general);
         applyPictures();  // menus, toolbars, Convert button and list entries
     }
-    if (interfaceRefresh != 0) applyLayout();
+    // The new toolbar gets its height when the window lays it out: the layout
+    // rule runs again then (eventFilter), and once more after a posted resize.
+    if (interfaceRefresh != 0) QCoreApplication::postEvent(this, new QResizeEvent(size(), size()));
     interfaceRefresh = 0;
     if (preferencesFormatIndex >= 0 && preferencesFormatIndex < outputFormatList_->count())
         outputFormatList_->setCurrentIndex(preferencesFormatIndex);

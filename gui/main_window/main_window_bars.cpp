@@ -104,6 +104,7 @@ void MainWindow::buildToolBar() {
     toolBar_->setIconSize(QSize(edge, edge));
     addEntries(toolBar_, toolBarEntries(), *this);
     addToolBar(Qt::TopToolBarArea, toolBar_);
+    toolBar_->installEventFilter(this);
 }
 
 void MainWindow::buildSmallToolBars() {

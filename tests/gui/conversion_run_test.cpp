@@ -1,6 +1,7 @@
 // The desktop's Convert command: its checks, the progress window, the stop
 // question and the ended states.
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include "config/language_table.h"
 #include "core/general_settings.h"
 #include "gui/conversion_run/conversion_run.h"
+#include "gui/conversion_run/failed_files.h"
 #include "gui/file_list/file_list_commands.h"
 #include "gui/dialog_flags.h"
 #include "services/progress_text.h"
@@ -77,6 +79,7 @@ TEST_F(ConversionRun, AShortRunHidesTheTimeAndEndsComplete) {
         EXPECT_EQ(d.fileLabel()->text().toStdString(), "Files converted: 4 of 4");
         EXPECT_EQ(d.bar()->value(), 5);
         EXPECT_EQ(d.windowTitle().toStdString(), "Conversion complete (4/4)");
+        EXPECT_TRUE(d.detailsButton()->isHidden());  // nothing failed
         d.okButton()->click();
         return true;
     });
@@ -94,6 +97,41 @@ TEST_F(ConversionRun, AShortRunHidesTheTimeAndEndsComplete) {
     EXPECT_EQ(model->inputs().size(), 4u);
 }
 
+TEST_F(ConversionRun, FilesNotConvertedAreListedWithTheirReasonsAfterTheRun) {
+    outputFolders->setEditable(true);
+    queuePictures(2);
+    const std::string broken = write("in/broken.pcx", "not a picture at all");
+    add(broken);
+    typeOutputFolder(path("out"));
+    std::vector<std::string> listed;
+    bool detailsHiddenWhileRunning = true;
+    WhileConverting closeAtEnd([&](ConversionDialog& d) {
+        if (!d.okButton()->isEnabled()) {
+            detailsHiddenWhileRunning = detailsHiddenWhileRunning && d.detailsButton()->isHidden();
+            return false;
+        }
+        EXPECT_EQ(d.fileLabel()->text().toStdString(), "Files converted: 2 of 3");
+        EXPECT_FALSE(d.detailsButton()->isHidden());
+        d.detailsButton()->click();
+        auto* window = d.findChild<FailedFilesWindow*>();
+        if (window) {
+            EXPECT_EQ(window->windowTitle().toStdString(), "Files Not Converted");
+            for (int i = 0; i < window->list()->count(); ++i)
+                listed.push_back(window->list()->item(i)->text().toStdString());
+            window->accept();
+        }
+        d.okButton()->click();
+        return true;
+    });
+    const ConversionRunOutcome outcome = startConversion(ctx, "png");
+    EXPECT_EQ(outcome.resultCount, 2);
+    EXPECT_TRUE(detailsHiddenWhileRunning);
+    ASSERT_EQ(listed.size(), 1u);
+    // the file, then why, as the console says it
+    EXPECT_EQ(listed[0].rfind(broken + ": ", 0), 0u) << listed[0];
+    EXPECT_GT(listed[0].size(), broken.size() + 2);
+}
+
 TEST_F(ConversionRun, TheWindowShowsTimeLeftTitleAndShortenedPaths) {
     ConversionDialog five(nullptr, 5);
     // Title and close box only (Qt adds the window menu to a close box).
@@ -104,29 +142,74 @@ TEST_F(ConversionRun, TheWindowShowsTimeLeftTitleAndShortenedPaths) {
     EXPECT_EQ(five.bar()->y(), 60);
     EXPECT_EQ(five.bar()->maximum(), 6);
 
-    ConversionDialog ten(nullptr, 10);
+    ConversionDialog ten(nullptr, 10, 0, 1000);
     const std::string longPath = "/home/user/pictures/holidays/2024/" + std::string(40, 'x') + ".pcx";
     WorkerProgress p;
-    p.progressIndex = 4;
+    p.progressIndex = 1;
     p.progressFile = longPath;
-    p.lastFileMillis = 2500;
-    ten.showProgress(p);
-    EXPECT_EQ(ten.timeLabel()->text().toStdString(), "Time Remaining: 00:00:17");
-    EXPECT_EQ(ten.windowTitle().toStdString(), "Converting (4/10)");
+    ten.showProgress(p, 1400);
+    EXPECT_EQ(ten.timeLabel()->text().toStdString(), "Time Remaining: Unknown");  // nothing finished
+    EXPECT_EQ(ten.windowTitle().toStdString(), "Converting (1/10)");
     EXPECT_EQ(ten.fileLabel()->text().toStdString(), shortenPath(longPath, ten.maxChars()));
     EXPECT_LT(ten.fileLabel()->text().size(), static_cast<qsizetype>(longPath.size()));
-    EXPECT_EQ(ten.bar()->value(), 4);
+    EXPECT_EQ(ten.bar()->value(), 1);
+}
 
-    // A failed file reports no time: the label keeps its text.
-    p.progressIndex = 5;
-    p.lastFileMillis = 0;
-    ten.showProgress(p);
-    EXPECT_EQ(ten.timeLabel()->text().toStdString(), "Time Remaining: 00:00:17");
-    // An older snapshot changes nothing.
-    p.progressIndex = 3;
-    p.progressFile = "/other.pcx";
-    ten.showProgress(p);
-    EXPECT_EQ(ten.bar()->value(), 5);
+// The number shown counts the files finished and the one in hand, however
+// many threads started files ahead; the time left is the measured pace of
+// the finished files (per byte once sizes are known) over what is left.
+TEST_F(ConversionRun, TheWindowCountsFinishedFilesAndEstimatesFromTheirPace) {
+    struct Case {
+        const char* what;
+        int32_t total;
+        int64_t totalBytes;
+        int32_t started;   // the highest entry started
+        int32_t finished;
+        int64_t finishedBytes;
+        int64_t lastFinishedAt;  // the run began at 0
+        int64_t now;
+        std::string title;
+        std::string time;
+    };
+    const Case cases[] = {
+        {"two threads started two, none finished", 12, 0, 2, 0, 0, 0, 300, "Converting (1/12)", "Unknown"},
+        {"two threads, one finished", 12, 0, 3, 1, 0, 2000, 2000, "Converting (2/12)", "00:00:22"},
+        {"time since the last file counts", 12, 0, 4, 2, 0, 2000, 3000, "Converting (3/12)", "00:00:09"},
+        {"one thread, as the file before took", 10, 0, 4, 3, 0, 7500, 7500, "Converting (4/10)", "00:00:17"},
+        {"many tiny files at 15,000 a second", 55000, 0, 15002, 15000, 0, 1000, 1000, "Converting (15001/55000)",
+         "00:00:02"},
+        {"bytes give the pace", 10, 1000, 5, 4, 100, 1000, 1000, "Converting (5/10)", "00:00:09"},
+        {"a stopped run shows what it started", 10, 0, 5, 5, 0, 5000, 5000, "Converting (5/10)", "00:00:05"},
+    };
+    for (const Case& c : cases) {
+        ConversionDialog dialog(nullptr, c.total, c.totalBytes, 0);
+        WorkerProgress p;
+        p.progressIndex = c.started;
+        p.progressFile = "/in/a.pcx";
+        p.finishedCount = c.finished;
+        p.finishedBytes = c.finishedBytes;
+        p.lastFinishedAt = c.lastFinishedAt;
+        dialog.showProgress(p, c.now);
+        EXPECT_EQ(dialog.windowTitle().toStdString(), c.title) << c.what;
+        EXPECT_EQ(dialog.timeLabel()->text().toStdString(), "Time Remaining: " + c.time) << c.what;
+    }
+
+    // Threads starting further files move nothing until one more finishes.
+    ConversionDialog twelve(nullptr, 12, 0, 0);
+    WorkerProgress p;
+    p.progressIndex = 4;
+    p.finishedCount = 2;
+    p.lastFinishedAt = 1000;
+    twelve.showProgress(p, 1000);
+    EXPECT_EQ(twelve.bar()->value(), 3);
+    p.progressIndex = 6;
+    twelve.showProgress(p, 1200);
+    EXPECT_EQ(twelve.windowTitle().toStdString(), "Converting (3/12)");
+    EXPECT_EQ(twelve.bar()->value(), 3);
+    // An older snapshot moves nothing back.
+    p.finishedCount = 1;
+    twelve.showProgress(p, 1300);
+    EXPECT_EQ(twelve.bar()->value(), 3);
 }
 
 TEST_F(ConversionRun, NoToTheStopQuestionGoesOnAndYesEndsStopped) {

@@ -147,6 +147,30 @@ TEST_F(FileListAdding, ADropOfAFolderAFileAndAFolderAddsThemInOrderCountingOnce)
                                                      "Import complete, new files added: 7"}));
 }
 
+TEST_F(FileListAdding, ADropSaysHowManyOfItsFilesWereNotAdded) {
+    const std::string good = write("drop/good.pcx");
+    const std::string other = write("drop/other.pcx");
+    const std::string text = write("drop/notes.txt");
+    const std::string empty = write("drop/empty.pcx", "");
+    struct Case {
+        std::vector<std::string> paths;
+        std::vector<std::string> statuses;
+    };
+    const std::string refused = "dropped file(s) not added: not PCX pictures, empty, or listed already";
+    const Case cases[] = {
+        {{good}, {}},
+        {{good, text, empty}, {"3 " + refused}},  // good is listed already
+        {{good, other}, {"1 " + refused}},  // the first is listed already
+    };
+    for (const Case& c : cases) {
+        statusTexts.clear();
+        const std::unique_ptr<QMimeData> data = filesDrop(c.paths);
+        handleDrop(ctx, *data);
+        EXPECT_EQ(statusTexts, c.statuses) << c.paths.size();
+    }
+    EXPECT_EQ(rows(), (std::vector<std::string>{good, other}));
+}
+
 TEST_F(FileListAdding, DropsWithoutLocalFilesChangeNothing) {
     write("in/a.pcx");
     handleDrop(ctx, *filesDrop({path("in/a.pcx")}));

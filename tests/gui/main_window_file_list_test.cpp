@@ -2,6 +2,7 @@
 // "Open with", the add-input chooser, the output folder command and the focus
 // rule of Copy, Delete and Select All.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
@@ -153,6 +154,13 @@ TEST_F(MainWindowFileList, CopyDeleteAndSelectAllActOnlyAfterTheListReportedAnEv
     QApplication::clipboard()->clear();
     w.runCommand(CmdCopy);
     EXPECT_TRUE(QApplication::clipboard()->text().contains(QString::fromStdString(files[1])));
+    // The Delete key alone in the list removes the selected rows as Ctrl+Del does.
+    w.fileList()->selectionModel()->select(w.fileRows()->index(1, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QKeyEvent deleteKey(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(w.fileList(), &deleteKey);
+    EXPECT_EQ(rows(), (std::vector<std::string>{files[0], files[2]}));
+    w.runCommand(CmdSelectAll);
     w.runCommand(CmdDelete);
     EXPECT_TRUE(rows().empty());
     EXPECT_TRUE(w.fileRows()->inputs().entries().empty());

@@ -1,4 +1,5 @@
 // The layout rule of the main window, alone and applied to the widgets.
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -67,6 +68,45 @@ TEST_F(MainWindowLayout, EveryResizeMovesTheControlsByTheRule) {
     EXPECT_GT(w.statusBarHeight(), 0);
     EXPECT_LE(w.container()->mapTo(&w, QPoint(0, w.container()->height())).y(),
               w.height() - w.statusBarHeight());
+}
+
+// Every control of the working area lies inside the window, between the
+// toolbar and the status bar, after a preference change rebuilt the toolbar
+// at another height.
+TEST_F(MainWindowLayout, EveryControlStaysVisibleAfterAPreferenceChange) {
+    struct Change {
+        const char* what;
+        int uiSize;
+        int refresh;
+    };
+    const Change changes[] = {{"icon size Huge", 4, 2}, {"theme", 4, 1}, {"back to Small", 0, 2}, {"theme, small", 0, 1}};
+    MainWindow& w = window();
+    w.show();
+    w.resize(510, 330);
+    QApplication::processEvents();
+    for (const Change& c : changes) {
+        w.settings().general.uiSize = c.uiSize;
+        w.interfaceRefresh = c.refresh;
+        w.applyPreferences(-1);
+        QApplication::processEvents();
+        const int top = w.menuBarHeight() + w.toolBarHeight();
+        ASSERT_EQ(w.toolBar()->iconSize().height(), pictures.toolbarIconSize(c.uiSize)) << c.what;
+        ASSERT_EQ(w.toolBar()->mapTo(&w, QPoint(0, 0)).y() + w.toolBar()->height(), top) << c.what;
+        const int bottom = w.height() - w.statusBarHeight();
+        // the lists, the labels, the two small toolbars and the Convert button
+        const QList<QWidget*> controls = w.container()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        ASSERT_GE(controls.size(), 8) << c.what;
+        for (const QWidget* control : controls) {
+            const QRect box(control->mapTo(&w, QPoint(0, 0)), control->size());
+            EXPECT_GE(box.top(), top) << c.what << " " << control->metaObject()->className();
+            EXPECT_LE(box.bottom(), bottom) << c.what << " " << control->metaObject()->className();
+        }
+        // The rule itself was applied with the new bar heights.
+        const MainLayout l = mainLayout(w.width(), w.height(), w.menuBarHeight(), w.toolBarHeight(),
+                                        w.statusBarHeight());
+        EXPECT_EQ(w.outputFormatList()->geometry(), qrect(l.outputFormatList)) << c.what;
+        EXPECT_EQ(w.container()->height(), l.container.height) << c.what;
+    }
 }
 
 TEST_F(MainWindowLayout, ASizeBelow510By330IsRefused) {
