@@ -42,8 +42,4 @@ std::string formatDuration(int64_t milliseconds) {
     return text;
 }
 
-int64_t remainingMillis(int64_t lastFileMillis, int32_t total, int32_t progressIndex) {
-    return lastFileMillis * (int64_t{total} - progressIndex + 1);
-}
-
 }  // namespace pixalto

@@ -14,8 +14,4 @@ std::string shortenPath(std::string_view text, int maxChars);
 // on: 65000 gives "00:01:05", 183600000 gives "2d:03:00:00".
 std::string formatDuration(int64_t milliseconds);
 
-// Expected time left: the last file's duration times the files still to do,
-// the current one included. Taken in 64 bits.
-int64_t remainingMillis(int64_t lastFileMillis, int32_t total, int32_t progressIndex);
-
 }  // namespace pixalto

@@ -39,14 +39,6 @@ TEST(FormatDuration, HoursMinutesSecondsAndDays) {
     for (const auto& c : cases) EXPECT_EQ(formatDuration(c.millis), c.text) << c.millis;
 }
 
-TEST(FormatDuration, TimeRemainingIsTakenIn64Bits) {
-    // The fourth of ten files, the last one took 2.5 seconds: 7 files to go.
-    EXPECT_EQ(formatDuration(remainingMillis(2500, 10, 4)), "00:00:17");
-    // 3,000,000 ms times 2,000 files is beyond 32 bits.
-    EXPECT_EQ(remainingMillis(3000000, 2000, 1), int64_t{6000000000});
-    EXPECT_EQ(formatDuration(remainingMillis(3000000, 2000, 1)), "69d:10:40:00");
-}
-
 TEST(Targets, FollowTheMakersSite) {
     // The manual is found beside the program, whatever the working folder.
     EXPECT_EQ(manualTarget(), programFolder() + "pixalto-manual.html");
