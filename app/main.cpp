@@ -10,6 +10,7 @@
 #include "app/desktop_launch.h"
 #include "cli/command_line.h"
 #include "core/format_catalogue.h"
+#include "engine/formats/library_messages.h"
 #include "engine/formats/output_format.h"
 #include "platform/allocator.h"
 #include "platform/instance_guard.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     outputExtensions();
 
     FreeImage_Initialise(FALSE);
+    routeLibraryMessages();
     ilInit();
     iluInit();
 

@@ -2,11 +2,16 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "core/colour_text.h"
+#include "engine/drawing/bmp_info_header.h"
 #include "engine/drawing/font_family.h"
 #include "engine/naming/filename_mask.h"
 #include "engine/pcx/pcx_loader.h"
@@ -190,6 +195,39 @@ Bitmap drawWatermark(Bitmap bitmap, const ConversionSettings& settings, const Fi
     return drawnOrFailed(drawn, failure);
 }
 
+namespace {
+
+bool isColour(const RgbColor& c) { return c.red != c.green || c.green != c.blue; }
+
+bool frameDrawsColour(const ConversionSettings& s) {
+    if (s.doFrame != kSolidFrame || s.frameSolidOpacity <= 0) return false;
+    const FrameStyle f = frameStyleOf(s);
+    const std::pair<int32_t, RgbColor> sides[] = {
+        {f.left, f.leftColor}, {f.right, f.rightColor}, {f.top, f.topColor}, {f.bottom, f.bottomColor}};
+    return std::any_of(std::begin(sides), std::end(sides),
+                       [](const auto& side) { return side.first > 0 && isColour(side.second); });
+}
+
+bool watermarkDrawsColour(const ConversionSettings& s) {
+    if (s.doWatermark == kTextWatermark)
+        return (s.wmTextOpacity > 0 && isColour(parseColourText(s.wmFontColor))) ||
+               (s.wmBackOpacity > 0 && isColour(parseColourText(s.wmBackColor)));
+    if (s.doWatermark != kPictureWatermark || s.wmImageOpacity <= 0 || s.wmImageGreyscale) return false;
+    const WatermarkPicture picture = loadWatermarkPicture(s.wmImage);
+    return picture.pixels && !isGreyPicture(picture.pixels.get());
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+bool drawsColour(const ConversionSettings& settings) {
+    return frameDrawsColour(settings) || watermarkDrawsColour(settings);
+}
+
 WatermarkPicture loadWatermarkPicture(const std::string& path) {
     if (path.empty()) return {};
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
@@ -199,12 +237,23 @@ WatermarkPicture loadWatermarkPicture(const std::string& path) {
     if (format == FIF_PCX) {
         picture = loadPcx(path);
     } else {
+        // A BMP file with a longer info header is read as its copy with the
+        // plain one.
+        std::string plainBmp = format == FIF_BMP ? withPlainBmpInfoHeader(fileBytes(path)) : std::string();
+        const auto load = [&](int flags) {
+            if (plainBmp.empty()) return Bitmap(FreeImage_Load(format, path.c_str(), flags));
+            FIMEMORY* stream =
+                FreeImage_OpenMemory(reinterpret_cast<BYTE*>(plainBmp.data()), static_cast<DWORD>(plainBmp.size()));
+            Bitmap read(stream ? FreeImage_LoadFromMemory(format, stream, flags) : nullptr);
+            if (stream) FreeImage_CloseMemory(stream);
+            return read;
+        };
         // The size first, so that no picture past the ceiling is ever decoded.
         if (FreeImage_FIFSupportsNoPixels(format)) {
-            const Bitmap header(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
+            const Bitmap header = load(FIF_LOAD_NOPIXELS);
             if (!header || !fitsPixelMemory(header.width(), header.height(), 32)) return {};
         }
-        picture.reset(FreeImage_Load(format, path.c_str(), 0));
+        picture = load(0);
     }
     if (!picture || !fitsPixelMemory(picture.width(), picture.height(), 32)) return {};
     const FREE_IMAGE_TYPE type = FreeImage_GetImageType(picture.get());

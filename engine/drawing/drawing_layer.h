@@ -134,6 +134,12 @@ Bitmap drawFrame(Bitmap bitmap, const ConversionSettings& settings, std::string*
 Bitmap drawWatermark(Bitmap bitmap, const ConversionSettings& settings, const FileNaming& file,
                      std::string* failure = nullptr);
 
+// Whether the frame (doFrame 1) or the watermark of the settings lays a
+// colour other than grey on the picture: a side of the frame, the text or
+// its box in a colour, or a colour watermark picture drawn in colour; each
+// visible (width and opacity above 0).
+bool drawsColour(const ConversionSettings& settings);
+
 // The watermark picture, read by FreeImage (every format it reads; PCX by
 // this program's own loader), as 32 bits with straight alpha, and whether the
 // file has an alpha channel or a transparent colour. Empty when the file

@@ -148,11 +148,13 @@ QImage textCanvas(const TextMark& m, int64_t keepWidth, int64_t keepHeight) {
 
 // --- picture ----------------------------------------------------------------
 
+// The picture at the opacity on a transparent canvas: laid over the picture
+// it blends with it, whether the file has an alpha channel (scaled by the
+// opacity) or not (all opaque, so the opacity alone).
 QImage pictureCanvas(const PictureMark& m) {
     const QImage picture = loadPicture(m.path);
     if (picture.isNull()) return {};
-    QImage canvas = makeCanvas(picture.width(), picture.height(),
-                               picture.hasAlphaChannel() ? QColor(Qt::transparent) : QColor(0, 0, 0, 255));
+    QImage canvas = makeCanvas(picture.width(), picture.height());
     if (canvas.isNull()) return {};
     drawCanvas(canvas, picture, 0, 0, m.opacity, CanvasBlend::AllChannels,
                m.grey ? PixelFilter::Grey : PixelFilter::None);

@@ -20,9 +20,12 @@ ConvertOutcome convertEntry(const RunPlan& plan, const SourceFile& file, const F
 
 void publishOutcome(const RunPlan& plan, const SourceFile& file, const ConvertOutcome& outcome,
                     const LinePrinter& print, const ConversionFailureHook& onFailure) {
-    if (plan.debug)
+    if (plan.debug) {
         print(outcome.converted ? "[OK] Saving As: " + outcome.outputPath
                                 : std::string("[ERROR] Unable to convert the file!"));
+        if (outcome.converted && !outcome.libraryMessages.empty())
+            print("Library messages: " + outcome.libraryMessages);
+    }
     // A file abandoned because of a signal is not a failure of the file.
     if (!outcome.converted && !interrupted() && onFailure) onFailure(file.path, outcome.reason);
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "engine/naming/filename_mask.h"
 #include "engine/pcx/pcx_loader.h"
 #include "engine/drawing/drawing_layer.h"
+#include "engine/formats/library_messages.h"
 #include "engine/output/output_names.h"
 #include "engine/output/save.h"
 #include "engine/transforms/transforms.h"
@@ -40,10 +42,13 @@ Bitmap fitToFormat(Bitmap bitmap, const OutputFormatDescriptor* format) {
 }
 
 // The depth of the file: the plan's, or in automatic mode the one chosen for
-// the picture, noted in the outcome.
+// the picture, noted in the outcome. Automatic mode holds the depth the
+// picture was read at, and colour when the frame or the watermark drew it.
 Bitmap convertToTargetDepth(Bitmap bitmap, const RunPlan& plan, ConvertOutcome& outcome) {
+    constexpr int32_t kColourDepth = 24;
+    const int32_t held = plan.drawsColour ? std::max(outcome.sourceDepth, kColourDepth) : outcome.sourceDepth;
     if (plan.automaticDepth)
-        outcome.writtenDepth = plan.format ? automaticBitDepth(bitmap.get(), *plan.format, outcome.sourceDepth) : 0;
+        outcome.writtenDepth = plan.format ? automaticBitDepth(bitmap.get(), *plan.format, held) : 0;
     else
         outcome.writtenDepth = plan.targetBitDepth;
     return convertBitDepth(std::move(bitmap), outcome.writtenDepth,
@@ -155,6 +160,7 @@ ConvertOutcome convertFile(const RunPlan& plan, const SourceFile& file, const Fi
                            OutputNames& names) {
     const auto started = std::chrono::steady_clock::now();
     ConvertOutcome outcome;
+    LibraryMessages messages;
     try {
         convert(plan, file, sequence, names, outcome);
     } catch (const std::bad_alloc&) {
@@ -163,6 +169,9 @@ ConvertOutcome convertFile(const RunPlan& plan, const SourceFile& file, const Fi
         // A step that gave up: this file fails, the run goes on.
         outcome.fail(e.what());
     }
+    outcome.libraryMessages = messages.summary();
+    if (!outcome.converted && !outcome.libraryMessages.empty())
+        outcome.reason += " (" + outcome.libraryMessages + ")";
     outcome.millis =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     return outcome;

@@ -23,6 +23,9 @@ struct ConvertOutcome {
     int32_t width = 0;         // of the finished picture, before the watermark
     int32_t height = 0;
     int64_t millis = 0;        // how long the conversion took
+    // What the picture libraries said meanwhile, in one line ("" when
+    // nothing); a failed file has it in its reason too.
+    std::string libraryMessages;
 
     // The file fails with the reason; what was found out so far stays.
     void fail(std::string why) {

@@ -1,5 +1,6 @@
 #include "engine/run/run_plan.h"
 
+#include "engine/drawing/drawing_layer.h"
 #include "engine/inputs/input_file_list_internal.h"
 #include "engine/run/parallel_worker.h"
 
@@ -16,6 +17,7 @@ std::shared_ptr<const RunPlan> prepareRun(const ConversionSettings& settings, co
     plan->targetBitDepth = bitDepth ? settings.*bitDepth : 0;
     plan->saveFlags = saveFlagsFor(settings, request.outputExtension);
     plan->automaticDepth = plan->targetBitDepth == 0;
+    plan->drawsColour = plan->automaticDepth && drawsColour(settings);
     plan->consoleRun = request.consoleRun;
     plan->debug = request.consoleRun && request.debug;
     plan->orderDependent = outputsDependOnFileOrder(settings);

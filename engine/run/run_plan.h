@@ -21,6 +21,9 @@ struct RunPlan {
     int32_t targetBitDepth = 0;  // 0: each file gets the automatic depth
     int32_t saveFlags = 0;
     bool automaticDepth = false;
+    // The frame or the watermark lays colour on each picture: the automatic
+    // depth then holds colour whatever depth the picture was read at.
+    bool drawsColour = false;
     bool consoleRun = false;
     bool debug = false;
     // A file's name or watermark depends on the files converted before it.

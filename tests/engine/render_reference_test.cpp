@@ -226,7 +226,7 @@ TEST_F(RenderReference, FramesAndMarksKeepTheirPixels) {
              s.wmImageGreyscale = 1;
              return s;
          },
-         {0xdd4ea3a85f0dbcb7ull, 0xcd8ea1391e461d7aull, 0x9b7b11b7f3ce073eull}},
+         {0xcdcfa176a66f5942ull, 0x57953f8edc812d85ull, 0xb90af50491f5dcb1ull}},
         {"alpha picture turned 45, centred",
          [](A alpha, A) { return pictureMark(alpha, 4, 45); },
          {0x12663c56e6ec4ea3ull, 0x490632d34e2c5184ull, 0xb43a220d2a4dbf82ull}},
@@ -240,7 +240,7 @@ TEST_F(RenderReference, FramesAndMarksKeepTheirPixels) {
              s.wmImageOpacity = 200;
              return s;
          },
-         {0x623589f4d8b98f66ull, 0xd2661dd9aa88828eull, 0xdadee2d4c817d026ull}},
+         {0x9ff2746dd818cb80ull, 0xeeea1ce96cf90d03ull, 0x3dea7eea67fc24a9ull}},
         {"picture cut to the area",
          [](A alpha, A) {
              ConversionSettings s = pictureMark(alpha, 0);

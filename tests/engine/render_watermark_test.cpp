@@ -223,15 +223,17 @@ TEST_F(RenderWatermark, OpacityAndGreyFilter) {
     s = pictureMark(alphaFile(dir, qRgba(0, 0, 255, 0)));
     EXPECT_EQ(boxOfPixelsOtherThan(drawWatermark(solidPicture(100, 50, {9, 9, 9}), s, file), {9, 9, 9}), Box{});
 
-    // A picture without alpha is drawn on opaque black: partial opacity darkens it.
+    // A picture without alpha is mixed with the picture by the opacity alone.
     s = pictureMark(markFile(40, 20, "BMP", "plain.bmp"));
     s.wmImagePosition = 0;
     s.wmImageOpacity = 128;
-    const Rgb dark = pixelAt(drawWatermark(solidPicture(100, 50, {255, 255, 255}), s, file), 20, 20);
-    EXPECT_NEAR(dark.red, 100, 1);
-    EXPECT_NEAR(dark.green, 50, 1);
+    const Rgb mixed = pixelAt(drawWatermark(solidPicture(100, 50, {255, 255, 255}), s, file), 20, 20);
+    // (The canvas keeps premultiplied 8-bit levels: a level or two is lost.)
+    EXPECT_NEAR(mixed.red, 227, 2);
+    EXPECT_NEAR(mixed.green, 177, 2);
+    EXPECT_NEAR(mixed.blue, 152, 2);
     s.wmImageOpacity = 0;
-    EXPECT_EQ(pixelAt(drawWatermark(solidPicture(100, 50, {255, 255, 255}), s, file), 20, 20), kBlack);
+    EXPECT_EQ(pixelAt(drawWatermark(solidPicture(100, 50, {255, 255, 255}), s, file), 20, 20), (Rgb{255, 255, 255}));
 }
 
 TEST_F(RenderWatermark, SwitchedOffOrUnknownKinds) {
