@@ -23,6 +23,10 @@ struct ConvertOutcome {
     int32_t width = 0;         // of the finished picture, before the watermark
     int32_t height = 0;
     int64_t millis = 0;        // how long the conversion took
+    // The error number of the file operation that failed writing the output
+    // (ENOSPC, EACCES, ...); 0 when the output was written or the picture
+    // itself was the problem.
+    int writeError = 0;
 
     // The file fails with the reason; what was found out so far stays.
     void fail(std::string why) {
