@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/desktop_launch.h"
+#include "cli/batch_end.h"
 #include "cli/command_line.h"
 #include "core/format_catalogue.h"
 #include "engine/formats/library_messages.h"
@@ -48,16 +49,19 @@ int main(int argc, char** argv) {
     ilInit();
     iluInit();
 
+    const Parameters params(argv + (argc > 0 ? 1 : 0), argv + argc);
     // A second instance ends at once, with one line that says why.
     if (!acquireInstanceGuard(productTitle())) {
         std::fprintf(stderr, "pixalto: %s is already running; nothing was done\n", productTitle().c_str());
-        return 0;
+        // A scheduler may start the task again later.
+        return exitStatusFor(BatchEnd::Interrupted, schedulerStatusesWanted(params));
     }
 
-    const Parameters params(argv + (argc > 0 ? 1 : 0), argv + argc);
     DesktopRequest desktop;
-    if (runCommandLine(executableName(argc > 0 ? argv[0] : nullptr), params, desktop) == FrontEndEnd::Finished)
-        return 0;
+    int exitStatus = 0;
+    if (runCommandLine(executableName(argc > 0 ? argv[0] : nullptr), params, desktop, &exitStatus) ==
+        FrontEndEnd::Finished)
+        return exitStatus;
 
     desktop.releaseInstanceGuard = &releaseInstanceGuard;
     return launchDesktop(desktop);

@@ -1,14 +1,20 @@
 #include "cli/batch_run.h"
 
+#include <csignal>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 #include "cli/console_progress.h"
 #include "config/language_table.h"
 #include "engine/inputs/input_file_list.h"
+#include "engine/run/file_selection.h"
 #include "engine/run/jobs.h"
+#include "engine/run/journal.h"
 #include "engine/run/run_plan.h"
 #include "engine/formats/output_format.h"
 #include "platform/console.h"
+#include "platform/dates.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
 
@@ -37,9 +43,40 @@ int32_t importInput(const RunRequest& request, InputFileList& inputs) {
     return addInputFile(intake, request.inputPath) ? 1 : 0;
 }
 
+// The part of the list a run with fixed names converts: the shard's files,
+// less those its journal shows converted before (whose records it appends
+// again as skipped).
+struct RunPart {
+    FileSelection files;
+    size_t skipped = 0;
+    InputFileList list;  // the files to convert, for the progress
+};
+
+RunPart selectRunPart(const RunPlan& plan, const RunRequest& request, const InputFileList& inputs,
+                      RunJournal* journal, BatchEnd& end) {
+    RunPart part;
+    part.files = selectShardFiles(plan, inputs, request.shard.value_or(ShardSelection{}), localDateValueNow());
+    if (journal) {
+        const std::vector<JournalRecord> skipped = dropStillConverted(part.files, readJournal(request.journalPath));
+        for (const JournalRecord& record : skipped)
+            if (!journal->append(record)) end = worse(end, BatchEnd::WriteFailed);
+        part.skipped = skipped.size();
+    }
+    for (const SelectedFile& file : part.files) part.list.lookup(file.entry->path).size = file.entry->size;
+    return part;
+}
+
+// The end of a run that a signal stopped: SIGTERM and SIGHUP (a scheduler
+// taking the node back) give the status to retry, when statuses are wanted;
+// otherwise the process ends by the signal, as after Ctrl+C.
+BatchEnd interruptedEnd(bool schedulerStatuses) {
+    if (schedulerStatuses && interruptSignal() != SIGINT) return BatchEnd::Interrupted;
+    endByInterrupt();
+}
+
 }  // namespace
 
-void runBatch(const ConversionSettings& settings, RunRequest request, bool quiet) {
+BatchEnd runBatch(const ConversionSettings& settings, RunRequest request, bool quiet, bool schedulerStatuses) {
     installInterruptHandlers();
     const LineSink print = [](const std::string& line) { printLine(line); };
     auto status = [&](const char* group, const char* key) {
@@ -47,41 +84,74 @@ void runBatch(const ConversionSettings& settings, RunRequest request, bool quiet
     };
 
     status("General", "Preparing");
-    if (!validateBatch(request, settings, print)) return;
+    bool outputFolderFailed = false;
+    if (!validateBatch(request, settings, print, &outputFolderFailed))
+        return outputFolderFailed ? BatchEnd::OutputUncreatable : BatchEnd::Usage;
     const std::shared_ptr<const RunPlan> plan = prepareRun(settings, request);
+    if (request.fixesNames()) {
+        if (const std::string refusal = fixedNamingRefusal(*plan); !refusal.empty()) {
+            print("Error: Invalid filename mask");
+            printErrorLine("pixalto: --shard and --journal name every file before any picture is read, but " +
+                           refusal);
+            return BatchEnd::Usage;
+        }
+    }
+    std::unique_ptr<RunJournal> journal;
+    if (!request.journalPath.empty()) {
+        journal = std::make_unique<RunJournal>(request.journalPath);
+        if (!journal->isOpen()) {
+            print("Error: Invalid journal file");
+            printErrorLine("pixalto: cannot open the journal " + journal->error());
+            return BatchEnd::OutputUncreatable;
+        }
+    }
 
     status("General", "Importing");
     InputFileList inputs;
     const int32_t added = importInput(request, inputs);
-    if (interrupted()) endByInterrupt();
+    if (interrupted()) return interruptedEnd(schedulerStatuses);
     if (!quiet) print(fillPlaceholders(languageText("Msg", "Import complete"), std::to_string(added)));
     if (added == 0) {
         print(languageText("Msg", "Conversion is not complete"));
         print(languageText("Msg", "Empty input files"));
-        return;
+        return BatchEnd::Converted;
     }
+
+    BatchEnd end = BatchEnd::Converted;
+    std::optional<RunPart> part;
+    if (request.fixesNames()) part = selectRunPart(*plan, request, inputs, journal.get(), end);
 
     status("General", "Converting");
     const bool showProgress = !quiet && !request.debug && progressLineWanted();
+    WorkerOptions options;
     // Every file not converted gets its reason on stderr, quiet or not.
-    const ConversionFailureHook onFailure = [](const std::string& path, const std::string& reason) {
+    options.onFailure = [](const std::string& path, const std::string& reason) {
         printErrorLine("pixalto: " + path + ": " + reason);
     };
+    options.onFileEnd = [&](const SourceFile& file, const ConvertOutcome& outcome) {
+        if (!outcome.converted) end = worse(end, endOfFileFailure(outcome.writeError));
+        if (journal && !journal->append(RunJournal::recordOf(file.path, outcome)))
+            end = worse(end, BatchEnd::WriteFailed);
+    };
+    if (part) options.selection = &part->files;
     FileSequence sequence = startFileSequence();
     const int32_t converted = runConversionWithProgress(
-        [&](JobControl& control) { runConversionWorker(control, *plan, inputs, sequence, onFailure); }, showProgress,
-        inputs);
-    // Interrupted: what was being written is gone; end by the signal, with
-    // no summary.
-    if (interrupted()) endByInterrupt();
-    if (converted > 0) {
+        [&](JobControl& control) { runConversionWorker(control, *plan, inputs, sequence, options); }, showProgress,
+        part ? part->list : inputs);
+    // Interrupted: what was being written is gone; no summary.
+    if (interrupted()) return interruptedEnd(schedulerStatuses);
+    // A run with fixed names counts the files of its part, those converted
+    // before included.
+    const size_t done = static_cast<size_t>(converted) + (part ? part->skipped : 0);
+    const size_t total = part ? part->files.size() + part->skipped : static_cast<size_t>(added);
+    if (done > 0) {
         status("Msg", "Conversion complete");
         if (!quiet)
-            print(fillPlaceholders(languageText("Msg", "Files converted"), std::to_string(converted),
-                                   std::to_string(added)));
+            print(fillPlaceholders(languageText("Msg", "Files converted"), std::to_string(done), std::to_string(total)));
     } else {
         print(languageText("Msg", "Conversion is not complete"));
     }
+    return end;
 }
 
 }  // namespace pixalto

@@ -50,6 +50,7 @@ public:
     Validation(RunRequest& job, const S& settings, const LineSink& print)
         : job_(job), s_(settings), print_(print), debug_(job.debug) {}
 
+    bool outputFolderFailed() const { return outputFolderFailed_; }
     bool run() {
         return checkInput() && checkOutputFolder() && checkFormat() && checkFormatOptions() &&
                listRotation() && checkResize() && listFlips() && checkColorCorrection() && listEffects() &&
@@ -118,7 +119,8 @@ private:
         if (job_.outputFolder.empty())
             job_.outputFolder = folderPart(job_.inputRoot.empty() ? job_.inputPath : job_.inputRoot);
         show("Output: ", job_.outputFolder);
-        return checkFolder(job_.outputFolder, "output");
+        outputFolderFailed_ = !checkFolder(job_.outputFolder, "output");
+        return !outputFolderFailed_;
     }
 
     // The folder absolute with a trailing separator; relative folders are
@@ -225,12 +227,17 @@ private:
     const S& s_;
     const LineSink& print_;
     const bool debug_;
+    bool outputFolderFailed_ = false;
 };
 
 }  // namespace
 
-bool validateBatch(RunRequest& request, const ConversionSettings& settings, const LineSink& print) {
-    return Validation(request, settings, print).run();
+bool validateBatch(RunRequest& request, const ConversionSettings& settings, const LineSink& print,
+                   bool* outputFolderFailed) {
+    Validation validation(request, settings, print);
+    const bool passed = validation.run();
+    if (outputFolderFailed) *outputFolderFailed = validation.outputFolderFailed();
+    return passed;
 }
 
 }  // namespace pixalto

@@ -17,6 +17,8 @@ using LineSink = std::function<void(const std::string& line)>;
 // debug listing when debug is set. Stops at the first invalid value: prints
 // its one "Error: " line and returns false. Loads the watermark font when a
 // text watermark is on.
-bool validateBatch(RunRequest& request, const ConversionSettings& settings, const LineSink& print);
+// outputFolderFailed, when given, tells whether the output folder failed.
+bool validateBatch(RunRequest& request, const ConversionSettings& settings, const LineSink& print,
+                   bool* outputFolderFailed = nullptr);
 
 }  // namespace pixalto

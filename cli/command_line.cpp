@@ -8,6 +8,7 @@
 
 #include "cli/batch_run.h"
 #include "cli/console_progress.h"
+#include "cli/shard_option.h"
 #include "cli/setting_options.h"
 #include "config/language_table.h"
 #include "core/ascii_case.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr const char* kIncorrectParameters = "Incorrect number of parameters";
 constexpr const char* kInvalidProfile = "Invalid profile file";
+constexpr const char* kInvalidShard = "Invalid shard";
+constexpr const char* kInvalidExitStatus = "Invalid exit status";
 
 const MainOption* findMainOption(std::string_view key) {
     if (key.empty()) return nullptr;
@@ -50,6 +53,24 @@ bool applyMainOption(MainAction action, const std::string& value, ConversionSett
     case MainAction::Debug: request.debug = true; break;
     case MainAction::Quiet: scan.quiet = true; break;
     case MainAction::Pause: scan.pause = true; break;
+    case MainAction::Shard: {
+        std::string why;
+        request.shard = parseShard(value, processEnvironment, why);
+        if (!request.shard) {
+            scan.errorText = kInvalidShard;
+            scan.notes.push_back("--shard=" + value + ": " + why);
+            return false;
+        }
+        break;
+    }
+    case MainAction::Journal: request.journalPath = value; break;
+    case MainAction::ExitStatus:
+        if (value != "sysexits" && value != "zero") {
+            scan.errorText = kInvalidExitStatus;
+            scan.notes.push_back("--exit-status=" + value + ": the value is sysexits or zero");
+            return false;
+        }
+        break;
     }
     return true;
 }
@@ -71,6 +92,9 @@ std::span<const MainOption> mainOptions() {
         {"--DEBUG", "-D", OptionKind::Switch, MainAction::Debug},
         {"--QUIET", "-Q", OptionKind::Switch, MainAction::Quiet},
         {"--PAUSE", "-P", OptionKind::Switch, MainAction::Pause},
+        {"--SHARD", "", OptionKind::Text, MainAction::Shard},
+        {"--JOURNAL", "", OptionKind::Path, MainAction::Journal},
+        {"--EXIT-STATUS", "", OptionKind::Text, MainAction::ExitStatus},
     };
     return kMainOptions;
 }
@@ -220,8 +244,22 @@ DesktopRequest mainWindowRequest(const CommandLineScan& scan) {
     return request;
 }
 
-FrontEndEnd runCommandLine(const std::string& executableName, const Parameters& params, DesktopRequest& desktop) {
+bool schedulerStatusesWanted(const Parameters& params) {
+    bool wanted = false;
+    for (size_t i = 0; i < params.size(); ++i) {
+        const std::string key = optionKey(params, i);
+        if (key == "--EXIT-STATUS") return optionValue(params, i) != "zero";
+        wanted = wanted || key == "--SHARD" || key == "--JOURNAL";
+    }
+    return wanted;
+}
+
+FrontEndEnd runCommandLine(const std::string& executableName, const Parameters& params, DesktopRequest& desktop,
+                           int* exitStatus) {
     desktop = DesktopRequest();
+    int unused = 0;
+    int& status = exitStatus ? *exitStatus : unused;
+    status = 0;
     if (params.empty()) return FrontEndEnd::RunDesktop;
 
     // The catalogue's tables are built on first use.
@@ -257,11 +295,13 @@ FrontEndEnd runCommandLine(const std::string& executableName, const Parameters& 
     const auto printNotes = [&scan] {
         for (const std::string& note : scan.notes) printErrorLine("pixalto: " + note);
     };
+    const bool schedulerStatuses = schedulerStatusesWanted(params);
     if (!scan.errorText.empty()) {
         setConsoleTitle(productTitle());
         printLine("Error: " + scan.errorText);
         printNotes();
         if (scan.pause) waitForKey();
+        status = exitStatusFor(BatchEnd::Usage, schedulerStatuses);
         return FrontEndEnd::Finished;
     }
     if (request.consoleRun) {
@@ -269,7 +309,7 @@ FrontEndEnd runCommandLine(const std::string& executableName, const Parameters& 
         printNotes();
         if (!scan.quiet)
             for (const std::string& line : bannerLines()) printLine(line);
-        runBatch(settings, request, scan.quiet);
+        status = exitStatusFor(runBatch(settings, request, scan.quiet, schedulerStatuses), schedulerStatuses);
         if (scan.pause) {
             printLine("Press any key to exit.");
             waitForKey();

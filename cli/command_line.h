@@ -15,7 +15,7 @@ namespace pixalto {
 
 // The main and console options: input, output, conversion, profile and the
 // console's own switches. The setting options are in cli/setting_options.h.
-enum class MainAction { Input, Output, Conversion, Profile, Debug, Quiet, Pause };
+enum class MainAction { Input, Output, Conversion, Profile, Debug, Quiet, Pause, Shard, Journal, ExitStatus };
 
 struct MainOption {
     std::string_view name;       // upper case, with the leading "--"
@@ -59,9 +59,16 @@ enum class FrontEndEnd { Finished, RunDesktop };
 
 // Runs the console front end for the parameters (the program not counted).
 // executableName is the program's file name without extension (help text).
-// Finished: the process is to end with exit code 0. RunDesktop: no parameters,
-// none that names an input, "-U" or "-T"; desktop then says what to open.
-FrontEndEnd runCommandLine(const std::string& executableName, const Parameters& params, DesktopRequest& desktop);
+// Finished: the process is to end with *exitStatus (0 unless the options ask
+// for scheduler statuses). RunDesktop: no parameters, none that names an
+// input, "-U" or "-T"; desktop then says what to open.
+FrontEndEnd runCommandLine(const std::string& executableName, const Parameters& params, DesktopRequest& desktop,
+                           int* exitStatus = nullptr);
+
+// True when the parameters ask for scheduler exit statuses: --exit-status
+// with any value but zero, else --shard or --journal. Looks at the keys only,
+// so an option that fails still counts.
+bool schedulerStatusesWanted(const Parameters& params);
 
 // The main window's request for a scan that read no input: the bare words,
 // made absolute against the current folder, to be added as a drop would add

@@ -14,6 +14,7 @@ PACKAGES=(
   imagemagick libmagickcore-6.q16-6-extra graphicsmagick netpbm python3-pil hyperfine time python3
   desktop-file-utils man-db groff-base dpkg-dev file tzdata locales
   xvfb openbox xdotool
+  libssl-dev slurm-wlm munge parallel jq
 )
 
 missing=()

@@ -29,6 +29,7 @@ std::string numberedName(const std::string& path, int number) {
 std::string OutputNames::claim(std::string& outputPath, const std::string& inputPath) {
     {
         std::lock_guard<std::mutex> guard(lock_);
+        if (const auto it = fixed_.find(inputPath); it != fixed_.end()) outputPath = it->second;
         std::string name = outputPath;
         for (int n = 2; taken_.count(name); ++n) name = numberedName(outputPath, n);
         taken_.insert(name);
@@ -38,6 +39,11 @@ std::string OutputNames::claim(std::string& outputPath, const std::string& input
         return "output would replace its own input";
     if (inputs_.contains(outputPath)) return "output would replace the input " + outputPath;
     return {};
+}
+
+void OutputNames::fixName(const std::string& inputPath, std::string outputPath) {
+    std::lock_guard<std::mutex> guard(lock_);
+    fixed_[inputPath] = std::move(outputPath);
 }
 
 }  // namespace pixalto

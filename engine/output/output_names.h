@@ -3,6 +3,7 @@
 // in the same output, and no output is written over an input of the run.
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/inputs/input_file_list.h"
@@ -23,11 +24,15 @@ public:
     // being replaced. Returns why the output must not be written ("" when it
     // may): its path is its own input or another input of the run.
     std::string claim(std::string& outputPath, const std::string& inputPath);
+    // Gives the input a name worked out before the run: claim then hands it
+    // that name whatever the mask gave.
+    void fixName(const std::string& inputPath, std::string outputPath);
 
 private:
     const InputFileList& inputs_;
     std::mutex lock_;
     std::unordered_set<std::string> taken_;
+    std::unordered_map<std::string, std::string> fixed_;  // input -> its output
 };
 
 // "x.png" with "-2" before the extension: "x-2.png" ("x-2" without one).

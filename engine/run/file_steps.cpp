@@ -19,7 +19,7 @@ ConvertOutcome convertEntry(const RunPlan& plan, const SourceFile& file, const F
 }
 
 void publishOutcome(const RunPlan& plan, const SourceFile& file, const ConvertOutcome& outcome,
-                    const LinePrinter& print, const ConversionFailureHook& onFailure) {
+                    const LinePrinter& print, const WorkerOptions& options) {
     if (plan.debug) {
         print(outcome.converted ? "[OK] Saving As: " + outcome.outputPath
                                 : std::string("[ERROR] Unable to convert the file!"));
@@ -27,7 +27,8 @@ void publishOutcome(const RunPlan& plan, const SourceFile& file, const ConvertOu
             print("Library messages: " + outcome.libraryMessages);
     }
     // A file abandoned because of a signal is not a failure of the file.
-    if (!outcome.converted && !interrupted() && onFailure) onFailure(file.path, outcome.reason);
+    if (!outcome.converted && !interrupted() && options.onFailure) options.onFailure(file.path, outcome.reason);
+    if (options.onFileEnd && (outcome.converted || !interrupted())) options.onFileEnd(file, outcome);
 }
 
 int64_t shownMillis(int64_t millis) { return std::max<int64_t>(millis, 1000); }

@@ -17,10 +17,10 @@ using LinePrinter = std::function<void(const std::string&)>;
 // lines, convertFile.
 ConvertOutcome convertEntry(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence,
                             OutputNames& names, const LinePrinter& print);
-// The debug line that says how the entry ended, and the failure hook for a
-// file that was not converted.
+// The debug line that says how the entry ended, the failure hook for a file
+// that was not converted, and the hook told of every file's end.
 void publishOutcome(const RunPlan& plan, const SourceFile& file, const ConvertOutcome& outcome,
-                    const LinePrinter& print, const ConversionFailureHook& onFailure);
+                    const LinePrinter& print, const WorkerOptions& options);
 // The time the progress shows for a converted file: at least one second.
 int64_t shownMillis(int64_t millis);
 

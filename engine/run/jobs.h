@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/inputs/input_file_list.h"
+#include "engine/run/file_selection.h"
 #include "engine/run/job_control.h"
 #include "engine/run/run_plan.h"
 
@@ -25,6 +26,19 @@ void runJobAndWait(JobControl& control, JobBody body);
 // stderr; empty for none.
 using ConversionFailureHook = std::function<void(const std::string& path, const std::string& reason)>;
 
+struct ConvertOutcome;
+
+// What a conversion run may ask beyond converting the whole list in order.
+struct WorkerOptions {
+    ConversionFailureHook onFailure;
+    // Told of every file as it ends, converted or not, once its output is in
+    // place, in list order, on the job's thread; empty for nobody.
+    std::function<void(const SourceFile& file, const ConvertOutcome& outcome)> onFileEnd;
+    // Converts only these files of the list, each with the name and numbers
+    // fixed for it; nullptr for every file, named as it is converted.
+    const FileSelection* selection = nullptr;
+};
+
 // Adds every path that the list file names (folders with the folder scan).
 void importListFile(JobControl& control, InputIntake& intake, const std::string& listPath);
 // Adds every accepted file below the folder intake.inputRoot.
@@ -33,7 +47,7 @@ void scanInputFolder(JobControl& control, InputIntake& intake);
 // values of the first file and, after the run, those of the file after the
 // last one converted.
 void runConversionWorker(JobControl& control, const RunPlan& plan, const InputFileList& inputs,
-                         FileSequence& sequence, const ConversionFailureHook& onFailure = {});
+                         FileSequence& sequence, const WorkerOptions& options = {});
 
 // Adds every accepted file below the folder (recursively, folder links not
 // followed); returns the number added.

@@ -55,7 +55,7 @@ struct FileOutcome {
 }  // namespace
 
 void runParallelConversion(JobControl& control, const RunPlan& plan, const std::vector<const InputFileEntry*>& entries,
-                           OutputNames& names, FileSequence& sequence, const ConversionFailureHook& onFailure,
+                           OutputNames& names, FileSequence& sequence, const WorkerOptions& options,
                            size_t threads) {
     // Only runs whose outputs do not depend on the files before come here:
     // every file sees the values of the first.
@@ -87,14 +87,16 @@ void runParallelConversion(JobControl& control, const RunPlan& plan, const std::
             if (!f.pending.tempPath.empty()) {
                 f.pending.outputPath = outputPath;
                 if (!f.outcome.converted || !refused.empty()) removeTempFile(f.pending.tempPath);
-                else if (!commitPending(f.pending))
+                else if (!commitPending(f.pending)) {
+                    f.outcome.writeError = lastSaveError();
                     f.outcome.fail(saveFailureText(f.pending.outputPath));
+                }
             }
             if (f.outcome.converted && !refused.empty()) f.outcome.fail(refused);
             if (!f.outcome.converted && interrupted()) f.outcome.fail(kInterrupted);
             std::vector<std::string>& lines = f.lines;
             const LinePrinter collect = [&lines](const std::string& line) { lines.push_back(line); };
-            publishOutcome(plan, f.file, f.outcome, collect, onFailure);
+            publishOutcome(plan, f.file, f.outcome, collect, options);
             for (const std::string& line : lines) printLine(line);
             // What this file's turn shows is the time of the file before it,
             // as on one thread.

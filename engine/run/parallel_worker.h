@@ -20,7 +20,7 @@ bool outputsDependOnFileOrder(const ConversionSettings& settings);
 // Converts the entries on several threads with the same outputs, lines and
 // counts as one thread would give.
 void runParallelConversion(JobControl& control, const RunPlan& plan, const std::vector<const InputFileEntry*>& entries,
-                           OutputNames& names, FileSequence& sequence, const ConversionFailureHook& onFailure,
+                           OutputNames& names, FileSequence& sequence, const WorkerOptions& options,
                            size_t threads);
 
 }  // namespace pixalto

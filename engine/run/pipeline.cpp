@@ -148,8 +148,10 @@ bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& se
     // rename never crosses file systems.
     job.tempPath = folderPart(job.outputPath) + makeTempName() + "." + plan.outputExtension;
     clearSaveError();
-    if (!saveOutput(std::move(bitmap), job, plan))
+    if (!saveOutput(std::move(bitmap), job, plan)) {
+        outcome.writeError = lastSaveError();
         return fail(interrupted() ? kInterrupted : saveFailureText(job.outputPath));
+    }
     outcome.converted = true;
     return true;
 }

@@ -26,6 +26,10 @@ struct ConvertOutcome {
     // What the picture libraries said meanwhile, in one line ("" when
     // nothing); a failed file has it in its reason too.
     std::string libraryMessages;
+    // The error number of the file operation that failed writing the output
+    // (ENOSPC, EACCES, ...); 0 when the output was written or the picture
+    // itself was the problem.
+    int writeError = 0;
 
     // The file fails with the reason; what was found out so far stays.
     void fail(std::string why) {

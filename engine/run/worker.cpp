@@ -33,15 +33,23 @@ void removeStaleTemporaries(const RunPlan& plan, const std::vector<const InputFi
 }  // namespace
 
 void runConversionWorker(JobControl& control, const RunPlan& plan, const InputFileList& inputs,
-                         FileSequence& sequence, const ConversionFailureHook& onFailure) {
-    const std::vector<const InputFileEntry*> entries = inputs.entries();
-    removeStaleTemporaries(plan, entries);
+                         FileSequence& sequence, const WorkerOptions& options) {
     OutputNames names(inputs);
+    std::vector<const InputFileEntry*> entries;
+    if (options.selection) {
+        for (const SelectedFile& file : *options.selection) {
+            entries.push_back(file.entry);
+            names.fixName(file.entry->path, file.outputPath);
+        }
+    } else {
+        entries = inputs.entries();
+    }
+    removeStaleTemporaries(plan, entries);
     sequence.bitDepth = plan.targetBitDepth;
     const int threads = conversionThreadCount();
     if (threads > 1 && entries.size() > 1 && !plan.orderDependent) {
         const size_t pool = std::min<size_t>(static_cast<size_t>(threads), entries.size());
-        runParallelConversion(control, plan, entries, names, sequence, onFailure, pool);
+        runParallelConversion(control, plan, entries, names, sequence, options, pool);
         return;
     }
 
@@ -52,12 +60,14 @@ void runConversionWorker(JobControl& control, const RunPlan& plan, const InputFi
     for (const InputFileEntry* entry : entries) {
         if (!control.mayGoOn()) break;
         const SourceFile file{entry->path, entry->relativeFolder};
+        // A selected file has its numbers fixed; the others take the run's.
+        const FileSequence& numbers = options.selection ? (*options.selection)[index].sequence : sequence;
         control.showEntry(++index, file.path, previous);
-        const ConvertOutcome outcome = convertEntry(plan, file, sequence, names, print);
+        const ConvertOutcome outcome = convertEntry(plan, file, numbers, names, print);
         // In automatic mode the watermark of the next file shows this one's depth.
         if (outcome.writtenDepth != 0) sequence.bitDepth = outcome.writtenDepth;
         passPauseGate();
-        publishOutcome(plan, file, outcome, print, onFailure);
+        publishOutcome(plan, file, outcome, print, options);
         control.countFinished(entry->size);
         if (!outcome.converted) {
             previous = 0;

@@ -19,6 +19,22 @@ constexpr OptionText kMain[] = {
     {"--DEBUG", "", "Prints, for every input, the kind of file found from its first bytes."},
     {"--QUIET", "", "Prints no banner and no status lines; error lines are still printed."},
     {"--PAUSE", "", "Waits for a key before the program ends."},
+    {"--SHARD", "K/N",
+     "Converts shard K of N of the batch (K from 0): the inputs whose place in the list, counted from 0, "
+     "leaves K when divided by N. Every input takes its output name and its %n% and %rnd% from its place in "
+     "the whole list, so N processes with K = 0 to N-1 leave the outputs of one run. env/N takes K from the "
+     "task of a Slurm array, a Kubernetes indexed job or an AWS Batch array; env takes N from the array too "
+     "and counts K from its first task (a whole array only). "
+     "Switches the scheduler exit statuses on."},
+    {"--JOURNAL", "FILE",
+     "Appends one JSON line per input as it ends (input, size, mtime_ns, output, status, reason, sha256, "
+     "width, height, depth, ms). Given again, skips the inputs it shows converted whose input is unchanged "
+     "and whose output still has the recorded checksum. Names files as --shard does; switches the scheduler "
+     "exit statuses on."},
+    {"--EXIT-STATUS", "WORD",
+     "sysexits: ends with 0 when every input was converted, 65 when some could not be, 73 or 74 when outputs "
+     "could not be created or written, 64 after an option error and 75 when SIGTERM or SIGHUP stopped the "
+     "run. zero: always 0."},
 };
 
 constexpr std::string_view kInput[] = {

@@ -144,8 +144,10 @@ void EngineTest::scanInput() {
 std::thread EngineTest::startWorker(const ConversionFailureHook& onFailure) {
     workerPlan_ = plan();
     control_.setResult(0);
-    return startJob(control_, [this, onFailure](JobControl& own) {
-        runConversionWorker(own, *workerPlan_, inputs_, sequence_, onFailure);
+    WorkerOptions options;
+    options.onFailure = onFailure;
+    return startJob(control_, [this, options](JobControl& own) {
+        runConversionWorker(own, *workerPlan_, inputs_, sequence_, options);
     });
 }
 
