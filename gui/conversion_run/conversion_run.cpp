@@ -77,11 +77,12 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx, const RunPlan& pl
     workerEnded = false;
     FileSequence& sequence = ctx.choices->sequence;
     FailedFiles failures;
-    const ConversionFailureHook onFailure = [&failures](const std::string& path, const std::string& reason) {
+    WorkerOptions options;
+    options.onFailure = [&failures](const std::string& path, const std::string& reason) {
         failures.add(path, reason);
     };
-    std::thread worker = startJob(control, [&plan, &inputs, &sequence, &onFailure](JobControl& own) {
-        runConversionWorker(own, plan, inputs, sequence, onFailure);
+    std::thread worker = startJob(control, [&plan, &inputs, &sequence, &options](JobControl& own) {
+        runConversionWorker(own, plan, inputs, sequence, options);
         workerEnded = true;
     });
 
