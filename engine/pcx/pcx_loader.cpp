@@ -70,7 +70,7 @@ Bitmap decodeCheckedPcx(std::string_view file, PcxFault& fault) {
     // that goes on into the next line, which shifts every later pixel; it
     // reads neither plain data nor a window at a negative position.
     if (!layout->freeImageReads || !pcxLinesCoverWidth(header) || runs.runsCrossLines || !header.runLength ||
-        header.signedWindow || !pcxColoursAsFreeImageReads(file, header))
+        header.signedWindow || !pcxColoursAsFreeImageReads(file, header, runs))
         return decodePcx(file, header);
 
     FreeImageIO io{readBytes, writeNothing, seekBytes, tellBytes};

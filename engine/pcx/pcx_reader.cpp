@@ -217,11 +217,13 @@ PcxRunsSurvey surveyPcxRuns(std::string_view file, const PcxHeader& h) {
     PcxRunsSurvey survey;
     if (!h.runLength) {
         survey.complete = end - kPcxHeaderSize >= needed;
+        if (survey.complete) survey.dataEnds = kPcxHeaderSize + static_cast<size_t>(needed);
         return survey;
     }
     uint64_t decoded = 0;
     uint64_t lineEnd = lineBytes;  // end of the line that holds `decoded`, moved on at runs only
-    for (size_t in = kPcxHeaderSize; decoded < needed && in < end;) {
+    size_t in = kPcxHeaderSize;
+    while (decoded < needed && in < end) {
         const auto c = static_cast<uint8_t>(file[in++]);
         if ((c & 0xC0) != 0xC0) {
             ++decoded;
@@ -234,20 +236,24 @@ PcxRunsSurvey surveyPcxRuns(std::string_view file, const PcxHeader& h) {
         }
     }
     survey.complete = decoded >= needed;
+    if (survey.complete) survey.dataEnds = in;
     return survey;
 }
 
 size_t pcxTrailerAt(std::string_view file, const PcxHeader& h) {
     const PcxLayout* layout = pcxLayoutOf(h.bitsPerPixel, h.planes);
     if (!layout || layout->colours != PcxColours::Trailer) return std::string_view::npos;
-    const size_t dataEnds = walkRuns(file, h, pcxScanLineBytes(h) * h.height, [](uint8_t, size_t) {});
+    return pcxTrailerAfter(file, walkRuns(file, h, pcxScanLineBytes(h) * h.height, [](uint8_t, size_t) {}));
+}
+
+size_t pcxTrailerAfter(std::string_view file, size_t dataEnds) {
     if (trailerStartsAt(file, dataEnds)) return dataEnds;
     if (file.size() >= kTrailerSize && trailerStartsAt(file, file.size() - kTrailerSize))
         return file.size() - kTrailerSize;
     return std::string_view::npos;
 }
 
-bool pcxColoursAsFreeImageReads(std::string_view file, const PcxHeader& h) {
+bool pcxColoursAsFreeImageReads(std::string_view file, const PcxHeader& h, const PcxRunsSurvey& runs) {
     const PcxLayout* layout = pcxLayoutOf(h.bitsPerPixel, h.planes);
     if (!layout) return false;
     if (layout->colours == PcxColours::Mono) {
@@ -255,7 +261,7 @@ bool pcxColoursAsFreeImageReads(std::string_view file, const PcxHeader& h) {
         return sameColour(colours[0], {0, 0, 0}) && sameColour(colours[1], {255, 255, 255});
     }
     if (layout->colours != PcxColours::Trailer) return true;
-    const size_t at = pcxTrailerAt(file, h);
+    const size_t at = runs.complete ? pcxTrailerAfter(file, runs.dataEnds) : pcxTrailerAt(file, h);
     return at == std::string_view::npos || at + kTrailerSize == file.size();
 }
 

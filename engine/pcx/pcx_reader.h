@@ -23,6 +23,7 @@ Bitmap decodePcx(std::string_view file, const PcxHeader& header);
 struct PcxRunsSurvey {
     bool complete = false;           // every scan line the header claims is there
     bool runsCrossLines = false;     // some run goes over a scan line's end
+    size_t dataEnds = 0;             // where the picture data ends, when complete
 };
 PcxRunsSurvey surveyPcxRuns(std::string_view file, const PcxHeader& header);
 
@@ -32,10 +33,13 @@ PcxRunsSurvey surveyPcxRuns(std::string_view file, const PcxHeader& header);
 // copy, another program's trailer). Then at the file's end, for writers that
 // leave bytes between the data and the table.
 size_t pcxTrailerAt(std::string_view file, const PcxHeader& header);
+// The same for an 8-bit picture whose data is known to end at dataEnds.
+size_t pcxTrailerAfter(std::string_view file, size_t dataEnds);
 
 // False when FreeImage would give the picture other colours than its own:
 // FreeImage takes a 256-colour table only from the file's end and makes every
 // 1-bit picture black and white.
-bool pcxColoursAsFreeImageReads(std::string_view file, const PcxHeader& header);
+// The survey of a complete picture spares walking its runs again.
+bool pcxColoursAsFreeImageReads(std::string_view file, const PcxHeader& header, const PcxRunsSurvey& runs);
 
 }  // namespace pixalto
