@@ -118,6 +118,9 @@ private:
     size_t at_ = 0;
 };
 
+// The page a record names: from 1, or 0 for an input of one picture.
+int32_t recordedPage(const SourceFile& file) { return file.pageCount > 0 ? file.page + 1 : 0; }
+
 std::string hexOf(const unsigned char* bytes, size_t count) {
     static const char kDigits[] = "0123456789abcdef";
     std::string hex;
@@ -240,7 +243,7 @@ bool RunJournal::append(const JournalRecord& record) {
 JournalRecord RunJournal::recordOf(const SourceFile& file, const ConvertOutcome& outcome) {
     JournalRecord record;
     record.input = file.path;
-    record.page = file.pageCount > 0 ? file.page + 1 : 0;
+    record.page = recordedPage(file);
     fileStamp(file.path, record.size, record.mtimeNs);
     record.status = outcome.converted ? JournalStatus::Converted : JournalStatus::Failed;
     record.reason = outcome.reason;
@@ -297,7 +300,7 @@ std::vector<JournalRecord> dropStillConverted(FileSelection& selection, const Jo
     FileSelection rest;
     for (SelectedFile& file : selection) {
         const SourceFile& input = file.file;
-        const auto it = records.find(journalKeyOf(input.path, input.pageCount > 0 ? input.page + 1 : 0));
+        const auto it = records.find(journalKeyOf(input.path, recordedPage(input)));
         if (it != records.end() && stillConverted(it->second, input.path, file.outputPath)) {
             JournalRecord record = it->second;
             record.status = JournalStatus::Skipped;
