@@ -11,6 +11,7 @@
 #include "engine/run/file_selection.h"
 #include "engine/run/jobs.h"
 #include "engine/run/journal.h"
+#include "engine/run/source_pages.h"
 #include "engine/run/run_plan.h"
 #include "engine/formats/output_format.h"
 #include "platform/console.h"
@@ -130,20 +131,22 @@ BatchEnd runBatch(const ConversionSettings& settings, RunRequest request, bool q
     };
     options.onFileEnd = [&](const SourceFile& file, const ConvertOutcome& outcome) {
         if (!outcome.converted) end = worse(end, endOfFileFailure(outcome.writeError));
-        if (journal && !journal->append(RunJournal::recordOf(file.path, outcome)))
+        if (journal && !journal->append(RunJournal::recordOf(file, outcome)))
             end = worse(end, BatchEnd::WriteFailed);
     };
     if (part) options.selection = &part->files;
     FileSequence sequence = startFileSequence();
+    // Each page of a multi-page input counts as a file of its own.
+    const size_t files = part ? part->files.size() : sourceFilesOf(inputs.entries()).size();
     const int32_t converted = runConversionWithProgress(
         [&](JobControl& control) { runConversionWorker(control, *plan, inputs, sequence, options); }, showProgress,
-        part ? part->list : inputs);
+        part ? part->list : inputs, files);
     // Interrupted: what was being written is gone; no summary.
     if (interrupted()) return interruptedEnd(schedulerStatuses);
     // A run with fixed names counts the files of its part, those converted
     // before included.
     const size_t done = static_cast<size_t>(converted) + (part ? part->skipped : 0);
-    const size_t total = part ? part->files.size() + part->skipped : static_cast<size_t>(added);
+    const size_t total = files + (part ? part->skipped : 0);
     if (done > 0) {
         status("Msg", "Conversion complete");
         if (!quiet)

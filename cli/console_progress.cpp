@@ -66,8 +66,8 @@ void printErrorLine(const std::string& line) {
     }
 }
 
-int32_t runConversionWithProgress(const JobBody& body, bool show, const InputFileList& inputs) {
-    const int32_t total = static_cast<int32_t>(inputs.size());
+int32_t runConversionWithProgress(const JobBody& body, bool show, const InputFileList& inputs, size_t files) {
+    const int32_t total = static_cast<int32_t>(files);
     JobControl control;
     std::atomic<bool> workerEnded{false};
     std::thread worker = startJob(control, [&body, &workerEnded](JobControl& own) {

@@ -16,9 +16,10 @@ std::string progressLineText(int32_t index, int32_t total, const std::string& fi
 
 // Runs the conversion worker's body with a control of its own and waits for
 // it; while it runs and `show` is set, draws the progress line on stderr.
-// The inputs are those the body converts, for the count and the sizes.
+// The inputs are those the body converts, for the sizes; `files` is how many
+// files the body converts (each page of a multi-page input one of them).
 // Returns the number of files converted.
-int32_t runConversionWithProgress(const JobBody& body, bool show, const InputFileList& inputs);
+int32_t runConversionWithProgress(const JobBody& body, bool show, const InputFileList& inputs, size_t files);
 
 // Prints one whole line on stderr. A progress line on the terminal is erased
 // first and drawn again below it.

@@ -39,6 +39,8 @@ const std::vector<InputKind>& inputKinds() {
                 }
         };
         insertAfter("wmz", {"apm", "wmf", "Aldus Placeable Metafile"});
+        // Fax archives: several PCX pages in one file.
+        insertAfter("pcx", {"dcx", "pcx", "Multi-page PCX File"});
         const std::pair<std::vector<const char*>, const char*> cameras[] = {
             {{"3fr"}, "Hasselblad Camera RAW Image"},
             {{"arw", "sr2", "srf"}, "Sony Camera RAW Image"},

@@ -13,7 +13,7 @@ struct InputKind {
     const char* description;
 };
 
-// The 79 input kinds in table order.
+// The 80 input kinds in table order.
 const std::vector<InputKind>& inputKinds();
 
 const std::vector<std::string>& inputExtensions();

@@ -47,7 +47,14 @@ struct Placeholder {
     std::string (*value)(const NamingFacts&);
 };
 
-constexpr std::array<Placeholder, 19> kPlaceholders = {{
+constexpr std::string_view kPagePlaceholder = "%page%";
+
+// The page's number from 1, for an input of several pages.
+std::string pageNumber(const FileNaming& file) {
+    return file.pageCount > 1 ? std::to_string(file.page + 1) : std::string();
+}
+
+constexpr std::array<Placeholder, 20> kPlaceholders = {{
     {"%filename%", [](const NamingFacts& f) { return f.baseName; }},
     {"%filename[u]%", [](const NamingFacts& f) { return upperText(f.baseName); }},
     {"%filename[l]%", [](const NamingFacts& f) { return lowerText(f.baseName); }},
@@ -72,7 +79,17 @@ constexpr std::array<Placeholder, 19> kPlaceholders = {{
     {"%frame%", [](const NamingFacts& f) { return std::to_string(f.file.frame); }},
     {"%rnd%", [](const NamingFacts& f) { return fiveDigits(f.file.randomNumber); }},
     {"%n%", [](const NamingFacts& f) { return fiveDigits(f.file.fileCounter); }},
+    {kPagePlaceholder, [](const NamingFacts& f) { return pageNumber(f.file); }},
 }};
+
+// "-p" and the page's number before the extension of the name's last part.
+std::string withPageMark(std::string name, const FileNaming& file) {
+    const std::string mark = "-p" + pageNumber(file);
+    const size_t nameStart = folderPart(name).size();
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot <= nameStart) return name + mark;
+    return name.insert(dot, mark);
+}
 
 std::string baseNameOf(const std::string& inputPath) {
     std::string name = filePart(inputPath);
@@ -129,7 +146,10 @@ std::string expandFilenameMask(const std::string& filenameMask, const FileNaming
     // Literal text of the mask comes out in lower case.
     std::string mask = lowerText(filenameMask);
     if (mask.empty()) mask = kDefaultMask;
-    return expandPlaceholders(mask, factsFor(file, localNow));
+    std::string name = expandPlaceholders(mask, factsFor(file, localNow));
+    if (file.pageCount > 1 && findIgnoringAsciiCase(mask, kPagePlaceholder) == std::string::npos)
+        name = withPageMark(std::move(name), file);
+    return name;
 }
 
 std::string expandWatermarkText(const std::string& text, const FileNaming& file, int64_t localNow) {

@@ -3,9 +3,14 @@
 //
 // Placeholders, processed in this order: %filename% %filename[u]%
 // %filename[l]% %filename[t]% %ext% %ext[u]% %ext[t]% %yyyy% %mm% %dd% %hh%
-// %ii% %ss% %bpp% %width% %height% %frame% %rnd% %n%, matched in any letter
-// case. A replacement is never searched again, so a file name that holds a
-// placeholder's text keeps it literally.
+// %ii% %ss% %bpp% %width% %height% %frame% %rnd% %n% %page%, matched in any
+// letter case. A replacement is never searched again, so a file name that
+// holds a placeholder's text keeps it literally.
+//
+// Pages: %page% is the number of the page (from 1) of an input with several
+// pages, empty otherwise. A mask without it gives the pages of such an input
+// distinct names all the same: "-p" and the page's number go before the
+// name's extension ("fax-p2.png"). A one-page input gets the plain name.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,9 +28,12 @@ struct FileNaming {
     int32_t frame = 0;
     int32_t randomNumber = 1;  // %rnd%
     int32_t fileCounter = 1;   // %n%
+    int32_t page = 0;          // from 0, of pageCount
+    int32_t pageCount = 0;     // pages of a DCX input; 0 for a PCX input
 };
 
-// The filename mask expanded for the file (the default mask when it is empty).
+// The filename mask expanded for the file (the default mask when it is empty),
+// with the page's mark when the mask names no page (above).
 std::string expandFilenameMask(const std::string& mask, const FileNaming& file);
 // The watermark text expanded the same way.
 std::string expandWatermarkText(const std::string& text, const FileNaming& file);

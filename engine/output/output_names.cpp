@@ -26,10 +26,22 @@ std::string numberedName(const std::string& path, int number) {
     return path.substr(0, dot) + suffix + path.substr(dot);
 }
 
-std::string OutputNames::claim(std::string& outputPath, const std::string& inputPath) {
+namespace {
+
+// No path holds a zero byte, so the key of one page is never another's.
+std::string fixedKey(const std::string& inputPath, int32_t page) {
+    std::string key = inputPath;
+    key += '\0';
+    key += std::to_string(page);
+    return key;
+}
+
+}  // namespace
+
+std::string OutputNames::claim(std::string& outputPath, const std::string& inputPath, int32_t page) {
     {
         std::lock_guard<std::mutex> guard(lock_);
-        if (const auto it = fixed_.find(inputPath); it != fixed_.end()) outputPath = it->second;
+        if (const auto it = fixed_.find(fixedKey(inputPath, page)); it != fixed_.end()) outputPath = it->second;
         std::string name = outputPath;
         for (int n = 2; taken_.count(name); ++n) name = numberedName(outputPath, n);
         taken_.insert(name);
@@ -41,9 +53,9 @@ std::string OutputNames::claim(std::string& outputPath, const std::string& input
     return {};
 }
 
-void OutputNames::fixName(const std::string& inputPath, std::string outputPath) {
+void OutputNames::fixName(const std::string& inputPath, int32_t page, std::string outputPath) {
     std::lock_guard<std::mutex> guard(lock_);
-    fixed_[inputPath] = std::move(outputPath);
+    fixed_[fixedKey(inputPath, page)] = std::move(outputPath);
 }
 
 }  // namespace pixalto

@@ -1,6 +1,7 @@
 #pragma once
 // The names a conversion run gives its outputs: no two files of one run end
 // in the same output, and no output is written over an input of the run.
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -23,16 +24,17 @@ public:
     // "-3", ... before its extension. An output left by an earlier run keeps
     // being replaced. Returns why the output must not be written ("" when it
     // may): its path is its own input or another input of the run.
-    std::string claim(std::string& outputPath, const std::string& inputPath);
-    // Gives the input a name worked out before the run: claim then hands it
-    // that name whatever the mask gave.
-    void fixName(const std::string& inputPath, std::string outputPath);
+    // A page of a multi-page input is claimed with its page (from 0).
+    std::string claim(std::string& outputPath, const std::string& inputPath, int32_t page = 0);
+    // Gives the input (its page) a name worked out before the run: claim then
+    // hands it that name whatever the mask gave.
+    void fixName(const std::string& inputPath, int32_t page, std::string outputPath);
 
 private:
     const InputFileList& inputs_;
     std::mutex lock_;
     std::unordered_set<std::string> taken_;
-    std::unordered_map<std::string, std::string> fixed_;  // input -> its output
+    std::unordered_map<std::string, std::string> fixed_;  // input and page -> its output
 };
 
 // "x.png" with "-2" before the extension: "x-2.png" ("x-2" without one).

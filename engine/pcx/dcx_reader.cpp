@@ -30,16 +30,20 @@ std::vector<uint32_t> dcxPageOffsets(std::string_view file) {
     return offsets;
 }
 
-std::string_view dcxPageBytes(std::string_view file, size_t page) {
-    const std::vector<uint32_t> offsets = dcxPageOffsets(file);
+DcxPageSpan dcxPageSpan(const std::vector<uint32_t>& offsets, size_t fileSize, size_t page) {
     if (page >= offsets.size()) return {};
     const size_t tableEnd = kEntrySize * (offsets.size() + 2);  // the number, the offsets, the zero
     const size_t start = offsets[page];
-    if (start < tableEnd || start >= file.size()) return {};
-    size_t end = file.size();
+    if (start < tableEnd || start >= fileSize) return {};
+    size_t end = fileSize;
     for (const uint32_t other : offsets)
         if (other > start) end = std::min<size_t>(end, other);
-    return file.substr(start, end - start);
+    return {start, end - start};
+}
+
+std::string_view dcxPageBytes(std::string_view file, size_t page) {
+    const DcxPageSpan span = dcxPageSpan(dcxPageOffsets(file), file.size(), page);
+    return span.length == 0 ? std::string_view() : file.substr(span.start, span.length);
 }
 
 Bitmap loadDcxPage(std::string_view file, size_t page, PcxFault* fault) {

@@ -27,6 +27,15 @@ std::vector<uint32_t> dcxPageOffsets(std::string_view file);
 // its offset points into the page table or past the file's end.
 std::string_view dcxPageBytes(std::string_view file, size_t page);
 
+// Where the bytes of one page lie in a file of fileSize bytes with the page
+// table's offsets: its start and length, as dcxPageBytes takes them; length
+// 0 when there is no such page.
+struct DcxPageSpan {
+    size_t start = 0;
+    size_t length = 0;
+};
+DcxPageSpan dcxPageSpan(const std::vector<uint32_t>& offsets, size_t fileSize, size_t page);
+
 // Loads one page with the PCX loader. Empty when the page does not exist
 // (fault Unreadable) or is no readable PCX picture (fault as the PCX
 // loader's).

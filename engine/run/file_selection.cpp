@@ -8,6 +8,7 @@
 #include "core/ascii_case.h"
 #include "engine/naming/filename_mask.h"
 #include "engine/output/output_names.h"
+#include "engine/run/source_pages.h"
 
 namespace pixalto {
 namespace {
@@ -60,29 +61,31 @@ FileSelection selectShardFiles(const RunPlan& plan, const InputFileList& inputs,
     std::unordered_map<std::string, int> nextNumber;  // of each wanted name: the next "-N" to try
     FileSelection selection;
     selection.reserve(entries.size() / static_cast<size_t>(shard.count) + 1);
-    for (size_t place = 0; place < entries.size(); ++place) {
-        const InputFileEntry& entry = *entries[place];
-        FileSequence sequence;
-        sequence.fileCounter = static_cast<int32_t>(place + 1);
-        sequence.randomNumber = seededRandomNumber(seed, place);
-        sequence.bitDepth = plan.targetBitDepth;
-        FileNaming naming{entry.path, plan.outputExtension, plan.targetBitDepth, 0, 0, 1, sequence.randomNumber,
-                          sequence.fileCounter};
-        const std::string wanted = plan.outputFolder + (s.keepSubfolders ? entry.relativeFolder : std::string()) +
-                                   expandFilenameMask(s.filenameMask, naming, localNow);
-        // Numbers below the one a name reached last time are still taken
-        // (names are only ever added), so the search goes on from there: a
-        // name that a thousand inputs share costs a thousand steps, not a
-        // million.
-        std::string name = wanted;
-        if (taken.count(name)) {
-            int& next = nextNumber[wanted];
-            next = std::max(next, 2);
-            for (name = numberedName(wanted, next); taken.count(name); name = numberedName(wanted, ++next)) {}
+    size_t place = 0;
+    for (const InputFileEntry* entry : entries)
+        for (SourceFile& file : sourceFilesOf({entry})) {
+            FileSequence sequence;
+            sequence.fileCounter = static_cast<int32_t>(place + 1);
+            sequence.randomNumber = seededRandomNumber(seed, place);
+            sequence.bitDepth = plan.targetBitDepth;
+            FileNaming naming{file.path, plan.outputExtension, plan.targetBitDepth, 0, 0, 1, sequence.randomNumber,
+                              sequence.fileCounter, file.page, file.pageCount};
+            const std::string wanted = plan.outputFolder + (s.keepSubfolders ? file.relativeFolder : std::string()) +
+                                       expandFilenameMask(s.filenameMask, naming, localNow);
+            // Numbers below the one a name reached last time are still taken
+            // (names are only ever added), so the search goes on from there: a
+            // name that a thousand inputs share costs a thousand steps, not a
+            // million.
+            std::string name = wanted;
+            if (taken.count(name)) {
+                int& next = nextNumber[wanted];
+                next = std::max(next, 2);
+                for (name = numberedName(wanted, next); taken.count(name); name = numberedName(wanted, ++next)) {}
+            }
+            taken.insert(name);
+            if (shard.holds(place)) selection.push_back({entry, std::move(file), place, sequence, std::move(name)});
+            ++place;
         }
-        taken.insert(name);
-        if (shard.holds(place)) selection.push_back({&entry, place, sequence, std::move(name)});
-    }
     return selection;
 }
 

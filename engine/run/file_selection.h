@@ -16,10 +16,12 @@
 
 namespace pixalto {
 
-// One input of the shard with what the naming pass fixed for it.
+// One input of the shard (a page of a multi-page input) with what the naming
+// pass fixed for it.
 struct SelectedFile {
     const InputFileEntry* entry = nullptr;
-    size_t place = 0;          // in the whole list, from 0
+    SourceFile file;           // the input, or its page
+    size_t place = 0;          // in the whole run, from 0: a page takes a place of its own
     FileSequence sequence;     // its "%n%" (place + 1) and "%rnd%"
     std::string outputPath;    // the final name, "-2" collisions resolved
 };

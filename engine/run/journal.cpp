@@ -27,8 +27,9 @@ struct Field {
                  JournalStatus JournalRecord::*>
         member;
 };
-const std::array<Field, 11> kFields = {{
+const std::array<Field, 12> kFields = {{
     {"input", &JournalRecord::input},
+    {"page", &JournalRecord::page},  // written only for a page
     {"size", &JournalRecord::size},
     {"mtime_ns", &JournalRecord::mtimeNs},
     {"output", &JournalRecord::output},
@@ -117,6 +118,9 @@ private:
     size_t at_ = 0;
 };
 
+// The page a record names: from 1, or 0 for an input of one picture.
+int32_t recordedPage(const SourceFile& file) { return file.pageCount > 0 ? file.page + 1 : 0; }
+
 std::string hexOf(const unsigned char* bytes, size_t count) {
     static const char kDigits[] = "0123456789abcdef";
     std::string hex;
@@ -132,6 +136,8 @@ std::string hexOf(const unsigned char* bytes, size_t count) {
 std::string journalLine(const JournalRecord& record) {
     std::string line = "{";
     for (const Field& field : kFields) {
+        const auto* number = std::get_if<int32_t JournalRecord::*>(&field.member);
+        if (number && *number == &JournalRecord::page && record.page == 0) continue;
         if (line.size() > 1) line += ',';
         appendQuoted(line, field.name);
         line += ':';
@@ -234,10 +240,11 @@ bool RunJournal::append(const JournalRecord& record) {
     return written == static_cast<ssize_t>(line.size());
 }
 
-JournalRecord RunJournal::recordOf(const std::string& inputPath, const ConvertOutcome& outcome) {
+JournalRecord RunJournal::recordOf(const SourceFile& file, const ConvertOutcome& outcome) {
     JournalRecord record;
-    record.input = inputPath;
-    fileStamp(inputPath, record.size, record.mtimeNs);
+    record.input = file.path;
+    record.page = recordedPage(file);
+    fileStamp(file.path, record.size, record.mtimeNs);
     record.status = outcome.converted ? JournalStatus::Converted : JournalStatus::Failed;
     record.reason = outcome.reason;
     record.millis = outcome.millis;
@@ -268,8 +275,17 @@ std::vector<JournalRecord> journalRecords(const std::string& path, size_t* unrea
 
 JournalRecords readJournal(const std::string& path) {
     JournalRecords last;
-    for (JournalRecord& record : journalRecords(path)) last[record.input] = std::move(record);
+    for (JournalRecord& record : journalRecords(path)) last[journalKeyOf(record.input, record.page)] = std::move(record);
     return last;
+}
+
+std::string journalKeyOf(const std::string& input, int32_t page) {
+    std::string key = input;
+    if (page > 0) {
+        key += '\0';  // in no path
+        key += std::to_string(page);
+    }
+    return key;
 }
 
 bool stillConverted(const JournalRecord& record, const std::string& inputPath, const std::string& outputPath) {
@@ -283,8 +299,9 @@ std::vector<JournalRecord> dropStillConverted(FileSelection& selection, const Jo
     std::vector<JournalRecord> skipped;
     FileSelection rest;
     for (SelectedFile& file : selection) {
-        const auto it = records.find(file.entry->path);
-        if (it != records.end() && stillConverted(it->second, file.entry->path, file.outputPath)) {
+        const SourceFile& input = file.file;
+        const auto it = records.find(journalKeyOf(input.path, recordedPage(input)));
+        if (it != records.end() && stillConverted(it->second, input.path, file.outputPath)) {
             JournalRecord record = it->second;
             record.status = JournalStatus::Skipped;
             record.reason = "converted before";

@@ -19,6 +19,7 @@ enum class JournalStatus { Converted, Failed, Skipped };
 // One record: the input as it was, how it ended, the output as written.
 struct JournalRecord {
     std::string input;
+    int32_t page = 0;      // of a multi-page input, from 1; 0 for an input of one picture
     int64_t size = -1;     // bytes
     int64_t mtimeNs = -1;  // modification time, nanoseconds since 1970
     std::string output;
@@ -55,8 +56,9 @@ public:
     // Appends the record with one write; false when the write failed.
     bool append(const JournalRecord& record);
     // The record of a file that ended with the outcome (the output's
-    // checksum read from the file in place).
-    static JournalRecord recordOf(const std::string& inputPath, const ConvertOutcome& outcome);
+    // checksum read from the file in place); a page of a multi-page input
+    // gives its page (from 0).
+    static JournalRecord recordOf(const SourceFile& file, const ConvertOutcome& outcome);
 
 private:
     int fd_ = -1;
@@ -67,8 +69,10 @@ private:
 // Every record of the journal file in order (an absent file gives none);
 // unreadLines, when given, counts the lines that are no whole record.
 std::vector<JournalRecord> journalRecords(const std::string& path, size_t* unreadLines = nullptr);
-// The last record of each input in the journal file.
+// The last record of each input (each page of a multi-page input) in the
+// journal file, keyed by journalKeyOf.
 using JournalRecords = std::unordered_map<std::string, JournalRecord>;
+std::string journalKeyOf(const std::string& input, int32_t page);
 JournalRecords readJournal(const std::string& path);
 
 // True when the record says the input was converted and nothing changed

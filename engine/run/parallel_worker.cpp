@@ -54,7 +54,7 @@ struct FileOutcome {
 
 }  // namespace
 
-void runParallelConversion(JobControl& control, const RunPlan& plan, const std::vector<const InputFileEntry*>& entries,
+void runParallelConversion(JobControl& control, const RunPlan& plan, const std::vector<SourceFile>& files,
                            OutputNames& names, FileSequence& sequence, const WorkerOptions& options,
                            size_t threads) {
     // Only runs whose outputs do not depend on the files before come here:
@@ -83,7 +83,7 @@ void runParallelConversion(JobControl& control, const RunPlan& plan, const std::
             // share ends with the later file's picture, as on one thread.
             // Named now, in list order, as one thread names them.
             std::string& outputPath = f.outcome.outputPath;
-            const std::string refused = outputPath.empty() ? std::string() : names.claim(outputPath, f.file.path);
+            const std::string refused = outputPath.empty() ? std::string() : names.claim(outputPath, f.file.path, f.file.page);
             if (!f.pending.tempPath.empty()) {
                 f.pending.outputPath = outputPath;
                 if (!f.outcome.converted || !refused.empty()) removeTempFile(f.pending.tempPath);
@@ -120,8 +120,8 @@ void runParallelConversion(JobControl& control, const RunPlan& plan, const std::
         for (;;) {
             {
                 std::unique_lock<std::mutex> guard(lock);
-                turnChanged.wait(guard, [&] { return nextEntry >= entries.size() || nextEntry < turn + window; });
-                if (nextEntry >= entries.size()) return;
+                turnChanged.wait(guard, [&] { return nextEntry >= files.size() || nextEntry < turn + window; });
+                if (nextEntry >= files.size()) return;
             }
             // Looked at once the window has room, so that no file is started
             // after a stop request or while the pause gate is closed.
@@ -129,12 +129,12 @@ void runParallelConversion(JobControl& control, const RunPlan& plan, const std::
             size_t i;
             {
                 std::lock_guard<std::mutex> guard(lock);
-                if (nextEntry >= entries.size()) return;
+                if (nextEntry >= files.size()) return;
                 i = nextEntry++;
             }
 
             FileOutcome f;
-            f.file = {entries[i]->path, entries[i]->relativeFolder};
+            f.file = files[i];
             control.showLaterEntry(static_cast<int32_t>(i + 1), f.file.path);
 
             const LinePrinter collect = [&f](const std::string& line) { f.lines.push_back(line); };
@@ -142,7 +142,7 @@ void runParallelConversion(JobControl& control, const RunPlan& plan, const std::
             f.outcome = convertEntry(plan, f.file, first, names, collect);
             deferCommitsOnThisThread(nullptr);
 
-            control.countFinished(entries[i]->size);
+            control.countFinished(f.file.size);
             passPauseGate();
             std::lock_guard<std::mutex> guard(lock);
             finished.emplace(i, std::move(f));

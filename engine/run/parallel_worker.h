@@ -17,9 +17,9 @@ int conversionThreadCount();
 // True when a file's output may depend on the files converted before it
 // ("%n%", "%rnd%" or "%bpp%" in the mask or the text watermark).
 bool outputsDependOnFileOrder(const ConversionSettings& settings);
-// Converts the entries on several threads with the same outputs, lines and
+// Converts the files on several threads with the same outputs, lines and
 // counts as one thread would give.
-void runParallelConversion(JobControl& control, const RunPlan& plan, const std::vector<const InputFileEntry*>& entries,
+void runParallelConversion(JobControl& control, const RunPlan& plan, const std::vector<SourceFile>& files,
                            OutputNames& names, FileSequence& sequence, const WorkerOptions& options,
                            size_t threads);
 

@@ -16,6 +16,7 @@
 
 #include "engine/naming/filename_mask.h"
 #include "engine/pcx/pcx_loader.h"
+#include "engine/run/source_pages.h"
 #include "engine/drawing/drawing_layer.h"
 #include "engine/formats/library_messages.h"
 #include "engine/output/output_names.h"
@@ -86,13 +87,17 @@ std::string loadFailureText(const std::string& path) {
 // Fills the outcome; false (with its reason set) when the file fails.
 bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence, OutputNames& names,
              ConvertOutcome& outcome) {
-    const auto fail = [&outcome](std::string why) {
-        outcome.fail(std::move(why));
+    // A page of a multi-page input says which page failed.
+    const std::string page =
+        file.pageCount > 0 ? " (page " + std::to_string(file.page + 1) + " of " + std::to_string(file.pageCount) + ")"
+                           : std::string();
+    const auto fail = [&outcome, &page](std::string why) {
+        outcome.fail(std::move(why) + page);
         return false;
     };
     const ConversionSettings& settings = plan.settings;
     PcxFault fault = PcxFault::None;
-    Bitmap bitmap = loadPcx(file.path, &fault);
+    Bitmap bitmap = loadSourcePicture(file, &fault);
     outcome.sourceDepth = static_cast<int32_t>(bitmap.bpp());
     if (fault == PcxFault::Truncated) return fail("truncated");
     if (bitmap.width() == 0 || bitmap.height() == 0) return fail(loadFailureText(file.path));
@@ -100,7 +105,7 @@ bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& se
     // The watermark's placeholders see the sequence's depth; the name's see
     // the file's own.
     FileNaming naming{file.path, plan.outputExtension, sequence.bitDepth, 0, 0, 0, sequence.randomNumber,
-                      sequence.fileCounter};
+                      sequence.fileCounter, file.page, file.pageCount};
     // Each step with what the user reads when it yields no picture.
     struct Step {
         std::function<Bitmap(Bitmap)> run;
@@ -141,7 +146,7 @@ bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& se
     job.outputPath = folder + expandFilenameMask(settings.filenameMask, naming);
     // A run on several threads names its outputs when it puts them in place,
     // in list order.
-    const std::string refused = commitsDeferredOnThisThread() ? std::string() : names.claim(job.outputPath, file.path);
+    const std::string refused = commitsDeferredOnThisThread() ? std::string() : names.claim(job.outputPath, file.path, file.page);
     outcome.outputPath = job.outputPath;
     if (!refused.empty()) return fail(refused);
     // The temporary file lives in the output's own folder, so the final

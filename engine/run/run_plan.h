@@ -33,10 +33,14 @@ struct RunPlan {
 // The plan of a run of the settings for the request.
 std::shared_ptr<const RunPlan> prepareRun(const ConversionSettings& settings, const RunRequest& request);
 
-// One input file of a run.
+// One input file of a run, or one page of a multi-page (DCX) input: such a
+// file is converted page by page, each page to an output of its own.
 struct SourceFile {
     std::string path;
     std::string relativeFolder;  // below the input root, ending with "/", or ""
+    int32_t page = 0;            // from 0, of pageCount
+    int32_t pageCount = 0;       // pages of a DCX input; 0 for a PCX input
+    int64_t size = 0;            // the bytes the progress counts for this file or page
 };
 
 // The values of a file that depend on the files converted before it. The

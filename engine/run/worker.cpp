@@ -1,5 +1,6 @@
-// The conversion worker: every entry of the input list through convertFile,
-// on one thread or, where the outputs do not depend on the order, on several.
+// The conversion worker: every entry of the input list (each page of a
+// multi-page input) through convertFile, on one thread or, where the outputs
+// do not depend on the order, on several.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/run/parallel_worker.h"
 #include "engine/run/pause_gate.h"
 #include "engine/run/file_steps.h"
+#include "engine/run/source_pages.h"
 #include "platform/console.h"
 #include "platform/temp_files.h"
 
@@ -23,10 +25,10 @@ namespace {
 // Temporary files that killed runs left in the folders this run writes to
 // (the output folder, and the subfolders that keep the inputs' places) go
 // before the first file.
-void removeStaleTemporaries(const RunPlan& plan, const std::vector<const InputFileEntry*>& entries) {
+void removeStaleTemporaries(const RunPlan& plan, const std::vector<SourceFile>& files) {
     std::set<std::string> folders{plan.outputFolder};
     if (plan.settings.keepSubfolders == 1)
-        for (const InputFileEntry* entry : entries) folders.insert(plan.outputFolder + entry->relativeFolder);
+        for (const SourceFile& file : files) folders.insert(plan.outputFolder + file.relativeFolder);
     for (const std::string& folder : folders) removeStaleTempFiles(folder);
 }
 
@@ -35,21 +37,21 @@ void removeStaleTemporaries(const RunPlan& plan, const std::vector<const InputFi
 void runConversionWorker(JobControl& control, const RunPlan& plan, const InputFileList& inputs,
                          FileSequence& sequence, const WorkerOptions& options) {
     OutputNames names(inputs);
-    std::vector<const InputFileEntry*> entries;
+    std::vector<SourceFile> files;
     if (options.selection) {
-        for (const SelectedFile& file : *options.selection) {
-            entries.push_back(file.entry);
-            names.fixName(file.entry->path, file.outputPath);
+        for (const SelectedFile& selected : *options.selection) {
+            files.push_back(selected.file);
+            names.fixName(selected.file.path, selected.file.page, selected.outputPath);
         }
     } else {
-        entries = inputs.entries();
+        files = sourceFilesOf(inputs.entries());
     }
-    removeStaleTemporaries(plan, entries);
+    removeStaleTemporaries(plan, files);
     sequence.bitDepth = plan.targetBitDepth;
     const int threads = conversionThreadCount();
-    if (threads > 1 && entries.size() > 1 && !plan.orderDependent) {
-        const size_t pool = std::min<size_t>(static_cast<size_t>(threads), entries.size());
-        runParallelConversion(control, plan, entries, names, sequence, options, pool);
+    if (threads > 1 && files.size() > 1 && !plan.orderDependent) {
+        const size_t pool = std::min<size_t>(static_cast<size_t>(threads), files.size());
+        runParallelConversion(control, plan, files, names, sequence, options, pool);
         return;
     }
 
@@ -57,9 +59,8 @@ void runConversionWorker(JobControl& control, const RunPlan& plan, const InputFi
     int32_t index = 0;
     int32_t converted = 0;
     int64_t previous = 0;
-    for (const InputFileEntry* entry : entries) {
+    for (const SourceFile& file : files) {
         if (!control.mayGoOn()) break;
-        const SourceFile file{entry->path, entry->relativeFolder};
         // A selected file has its numbers fixed; the others take the run's.
         const FileSequence& numbers = options.selection ? (*options.selection)[index].sequence : sequence;
         control.showEntry(++index, file.path, previous);
@@ -68,7 +69,7 @@ void runConversionWorker(JobControl& control, const RunPlan& plan, const InputFi
         if (outcome.writtenDepth != 0) sequence.bitDepth = outcome.writtenDepth;
         passPauseGate();
         publishOutcome(plan, file, outcome, print, options);
-        control.countFinished(entry->size);
+        control.countFinished(file.size);
         if (!outcome.converted) {
             previous = 0;
             continue;

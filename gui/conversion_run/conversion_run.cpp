@@ -16,6 +16,7 @@
 #include "engine/run/run_estimate.h"
 #include "engine/run/run_plan.h"
 #include "engine/run/run_check.h"
+#include "engine/run/source_pages.h"
 #include "gui/conversion_run/conversion_dialog.h"
 #include "gui/conversion_run/failed_files.h"
 #include "gui/file_list/file_list_commands.h"
@@ -64,7 +65,8 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx, const RunPlan& pl
     ConversionRunOutcome outcome;
     outcome.started = true;
     const InputFileList& inputs = ctx.model->inputs();
-    const int32_t total = static_cast<int32_t>(inputs.size());
+    // Each page of a multi-page input counts as a file of its own.
+    const int32_t total = static_cast<int32_t>(sourceFilesOf(inputs.entries()).size());
     // Modal over the main window: nothing else can be started while it is up.
     // (Disabling the main window would disable this child window too.)
     ConversionDialog dialog(ctx.window, total, inputBytes(inputs), steadyClockMillis());

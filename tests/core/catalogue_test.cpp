@@ -28,8 +28,10 @@ TEST(FormatCatalogue, InputKindsAreDistinctAndGroupedUnderKindsOfTheTable) {
     EXPECT_EQ(findInputKind("nope"), nullptr);
 }
 
-TEST(FormatCatalogue, AcceptsPcxOnly) {
-    EXPECT_EQ(acceptedInputExtensions(), std::vector<std::string>{"pcx"});
+// PCX pictures and the multi-page files (DCX) that hold them; no other kind.
+TEST(FormatCatalogue, AcceptsPcxAndDcxOnly) {
+    EXPECT_EQ(acceptedInputExtensions(), (std::vector<std::string>{"pcx", "dcx"}));
+    EXPECT_STREQ(findInputKind("dcx")->group, "pcx");
 }
 
 TEST(ConversionSettings, DefaultsDependOnFlavourAndTime) {

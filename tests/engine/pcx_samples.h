@@ -114,6 +114,22 @@ inline PcxPicture patternPicture(unsigned width, unsigned height, uint8_t bits, 
     return p;
 }
 
+// A multi-page (DCX) file of the PCX files: the number B1 68 DE 3A, the
+// offsets of the pages, a zero offset, then the pages one after the other.
+inline std::string encodeDcx(const std::vector<std::string>& pages) {
+    const auto le32 = [](uint32_t v) {
+        return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+    };
+    std::string table = le32(0x3ADE68B1), body;
+    uint32_t at = static_cast<uint32_t>(4 * (pages.size() + 2));
+    for (const std::string& page : pages) {
+        table += le32(at);
+        at += static_cast<uint32_t>(page.size());
+        body += page;
+    }
+    return table + le32(0) + body;
+}
+
 // Every kind of PCX picture: bits per pixel and planes.
 inline constexpr std::pair<uint8_t, uint8_t> kPcxKinds[] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 1},
                                                             {4, 1}, {8, 1}, {8, 3}, {8, 4}};

@@ -249,10 +249,11 @@ TEST_F(FileListAdding, TheAddFilesDialogAddsTheChosenFilesAndForgetsInputPath) {
     const auto& opened = choosers.opened[0];
     EXPECT_EQ(opened.title, "Select Input Files");
     EXPECT_EQ(opened.start, path("old/list.txt"));
-    ASSERT_EQ(opened.filters.size(), 3u);
-    EXPECT_EQ(qtFilterText(opened.filters[0]).toStdString(), "All Supported Files (*.pcx)");
+    ASSERT_EQ(opened.filters.size(), 4u);
+    EXPECT_EQ(qtFilterText(opened.filters[0]).toStdString(), "All Supported Files (*.pcx *.dcx)");
     EXPECT_EQ(qtFilterText(opened.filters[1]).toStdString(), "ZSoft Paintbrush File (*.pcx)");
-    EXPECT_EQ(qtFilterText(opened.filters[2]).toStdString(), "All Files (*.*)");
+    EXPECT_EQ(qtFilterText(opened.filters[2]).toStdString(), "Multi-page PCX File (*.dcx)");
+    EXPECT_EQ(qtFilterText(opened.filters[3]).toStdString(), "All Files (*.*)");
     // Without a root the file's own folder becomes the output folder.
     EXPECT_EQ(choices.request.outputFolder, dir.str() + "/");
 

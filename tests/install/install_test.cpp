@@ -133,7 +133,7 @@ TEST_F(Installed, TheDesktopEntryValidatesAndOpensPcxFiles) {
     const std::string entry = test::readFile(entryPath);
     EXPECT_NE(entry.find("\nExec=pixalto %F\n"), std::string::npos);
     EXPECT_NE(entry.find("\nIcon=pixalto\n"), std::string::npos);
-    EXPECT_NE(entry.find("\nMimeType=image/vnd.zbrush.pcx;image/x-pcx;\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nMimeType=image/vnd.zbrush.pcx;image/x-pcx;image/x-dcx;\n"), std::string::npos);
     if (std::string(PIXALTO_DESKTOP_FILE_VALIDATE).empty()) GTEST_SKIP() << "desktop-file-validate is not installed";
     const RunResult run = runTool(PIXALTO_DESKTOP_FILE_VALIDATE, {entryPath});
     EXPECT_EQ(run.exitCode, 0);

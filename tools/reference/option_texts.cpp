@@ -114,6 +114,7 @@ constexpr PlaceholderText kPlaceholders[] = {
     {"%frame%", "the number of the frame or page"},
     {"%rnd%", "a random number, five digits, new for every file"},
     {"%n%", "the number of the file in this run, five digits, from 00001"},
+    {"%page%", "the number of the page of a multi-page (DCX) input, from 1; empty for an input of one page"},
 };
 
 }  // namespace
