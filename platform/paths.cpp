@@ -31,6 +31,14 @@ std::string filePart(std::string_view path) {
     return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));
 }
 
+std::string beforeExtension(std::string_view path, std::string_view text) {
+    const size_t nameStart = folderPart(path).size();
+    const size_t dot = path.rfind('.');
+    std::string result(path);
+    if (dot == std::string_view::npos || dot <= nameStart) return result.append(text);
+    return result.insert(dot, text);
+}
+
 std::string programFolder() {
     char buffer[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);

@@ -17,6 +17,9 @@ std::string joinPath(std::string_view folder, std::string_view name);
 std::string folderPart(std::string_view path);
 // Everything after the last separator.
 std::string filePart(std::string_view path);
+// The path with the text put before the extension of its last part (at the
+// end when that part has no extension): ("a/b.png", "-2") gives "a/b-2.png".
+std::string beforeExtension(std::string_view path, std::string_view text);
 // Folder of the running executable, with its trailing separator.
 std::string programFolder();
 

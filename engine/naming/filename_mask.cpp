@@ -83,12 +83,10 @@ constexpr std::array<Placeholder, 20> kPlaceholders = {{
 }};
 
 // "-p" and the page's number before the extension of the name's last part.
-std::string withPageMark(std::string name, const FileNaming& file) {
-    const std::string mark = "-p" + pageNumber(file);
-    const size_t nameStart = folderPart(name).size();
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot <= nameStart) return name + mark;
-    return name.insert(dot, mark);
+std::string withPageMark(const std::string& name, const FileNaming& file) {
+    std::string mark = "-p";
+    mark += pageNumber(file);
+    return beforeExtension(name, mark);
 }
 
 std::string baseNameOf(const std::string& inputPath) {

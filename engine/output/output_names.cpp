@@ -18,12 +18,9 @@ bool sameExistingFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string numberedName(const std::string& path, int number) {
-    const size_t nameStart = folderPart(path).size();
-    const size_t dot = path.rfind('.');
     std::string suffix = "-";
     suffix += std::to_string(number);  // (not "-" + ...: GCC 12 at -O3 warns wrongly of an overlap there)
-    if (dot == std::string::npos || dot <= nameStart) return path + suffix;
-    return path.substr(0, dot) + suffix + path.substr(dot);
+    return beforeExtension(path, suffix);
 }
 
 namespace {

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <exception>
 #include <functional>
 #include <new>
@@ -16,6 +15,7 @@
 
 #include "engine/naming/filename_mask.h"
 #include "engine/pcx/pcx_loader.h"
+#include "engine/run/job_control.h"
 #include "engine/run/source_pages.h"
 #include "engine/drawing/drawing_layer.h"
 #include "engine/formats/library_messages.h"
@@ -165,7 +165,7 @@ bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& se
 
 ConvertOutcome convertFile(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence,
                            OutputNames& names) {
-    const auto started = std::chrono::steady_clock::now();
+    const int64_t started = steadyClockMillis();
     ConvertOutcome outcome;
     LibraryMessages messages;
     try {
@@ -179,8 +179,7 @@ ConvertOutcome convertFile(const RunPlan& plan, const SourceFile& file, const Fi
     outcome.libraryMessages = messages.summary();
     if (!outcome.converted && !outcome.libraryMessages.empty())
         outcome.reason += " (" + outcome.libraryMessages + ")";
-    outcome.millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    outcome.millis = steadyClockMillis() - started;
     return outcome;
 }
 
