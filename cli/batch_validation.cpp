@@ -26,12 +26,12 @@ using S = ConversionSettings;
 
 // The value of a row as the listing shows it: a keyword's word (a compression
 // word of the output format's family), a decimal with two decimals.
-std::string listedValue(const SettingRow& row, const S& s, std::string_view outputFormat) {
+std::string listedValue(const SettingRow& row, const S& s) {
     if (row.kind != OptionKind::Keyword) return settingValueText(row.field, s);
     return std::visit(
         [&](auto member) -> std::string {
             if constexpr (std::is_integral_v<std::remove_cvref_t<decltype(s.*member)>>)
-                return keywordFor(row.vocabulary, s.*member, row.vocabulary == kVocCompression ? outputFormat : "");
+                return rowKeyword(row, s.*member);
             return settingValueText(row.field, s);
         },
         row.field);
@@ -76,7 +76,7 @@ private:
     // Lists the rows that pass the filter, in table order, joining rows onto
     // the line before them.
     template <class Filter>
-    void listWhere(Filter&& listed, std::string_view outputFormat = {}) {
+    void listWhere(Filter&& listed) {
         std::string line;
         for (const SettingRow& row : settingRows()) {
             if (!row.debugLabel || !listed(row)) continue;
@@ -84,7 +84,7 @@ private:
                 show(line, {});
                 line.clear();
             }
-            line += row.debugLabel + listedValue(row, s_, outputFormat);
+            line += row.debugLabel + listedValue(row, s_);
         }
         if (!line.empty()) show(line, {});
     }
@@ -160,7 +160,7 @@ private:
 
     bool checkFormatOptions() {
         const std::string& extension = job_.outputExtension;
-        listWhere([&](const SettingRow& row) { return isFormatRow(row, extension); }, extension);
+        listWhere([&](const SettingRow& row) { return isFormatRow(row, extension); });
         return holds(RunRule::BitDepth) && holds(RunRule::Quality);
     }
 

@@ -51,19 +51,6 @@ const std::array<std::span<const Keyword>, kVocabularyCount> kVocabularies = {
     kResizeAlgorithm, kDither, kFrame,          kWatermark,   kFontStyle,    kFontEffect,
     kAlignment, kBoundary,    kPosition,        kWatermarkSize, kTimestamp};
 
-// Families of the compression vocabulary, keywords in code order.
-struct Family {
-    const char* format;
-    std::span<const char* const> words;
-};
-constexpr const char* kBmpFamily[] = {"none", "rle"};
-constexpr const char* kExrFamily[] = {"none", "zip", "piz", "pxr24", "b44"};
-constexpr const char* kPngFamily[] = {"none", "zlib1", "zlib6", "zlib9"};
-constexpr const char* kTiffFamily[] = {"none",    "ccittfax3",    "ccittfax4", "packbits", "deflate",
-                                       "adobedeflate", "lzw", "jpeg",      "logluv"};
-const Family kFamilies[] = {
-    {"bmp", kBmpFamily}, {"tga", kBmpFamily}, {"exr", kExrFamily}, {"png", kPngFamily}, {"tiff", kTiffFamily}};
-
 }  // namespace
 
 int parseKeyword(int vocabulary, std::string_view text) {
@@ -75,15 +62,8 @@ int parseKeyword(int vocabulary, std::string_view text) {
     return 0;
 }
 
-std::string keywordFor(int vocabulary, int code, std::string_view outputFormat) {
+std::string keywordFor(int vocabulary, int code) {
     if (vocabulary < 0 || vocabulary >= kVocabularyCount) return {};
-    if (vocabulary == kVocCompression) {
-        const std::string format = lowerAscii(outputFormat);
-        for (const Family& f : kFamilies)
-            if (format == f.format)
-                return code >= 0 && static_cast<size_t>(code) < f.words.size() ? f.words[code] : std::string();
-        return {};
-    }
     for (const Keyword& k : kVocabularies[vocabulary])
         if (k.code == code) return lowerAscii(k.word);
     return {};

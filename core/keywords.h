@@ -37,8 +37,9 @@ enum Vocabulary : int {
 // (or the vocabulary number is unknown).
 int parseKeyword(int vocabulary, std::string_view text);
 
-// Lower-case keyword for a code, or "" when the vocabulary has none. For the
-// compression vocabulary the output format (extension, any case) picks the family.
-std::string keywordFor(int vocabulary, int code, std::string_view outputFormat = {});
+// Lower-case keyword for a code, or "" when the vocabulary has none. The
+// compression vocabulary's codes mean a word per output format: a format's
+// compression row names its words (rowKeyword in core/settings_table.h).
+std::string keywordFor(int vocabulary, int code);
 
 }  // namespace pixalto

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "core/ascii_case.h"
+#include "core/keywords.h"
 #include "core/settings_rows.h"
 
 namespace pixalto {
@@ -30,6 +31,12 @@ const SettingRow* findSettingRow(const SettingField& field) {
     for (const SettingRow& row : settingRows())
         if (row.field == field) return &row;
     return nullptr;
+}
+
+std::string rowKeyword(const SettingRow& row, int code) {
+    if (row.vocabulary != kVocCompression) return keywordFor(row.vocabulary, code);
+    if (code < 0 || static_cast<size_t>(code) >= row.choices.size()) return {};
+    return lowerAscii(row.choices[static_cast<size_t>(code)]);
 }
 
 std::string settingValueText(const SettingField& field, const ConversionSettings& settings) {

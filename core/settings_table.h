@@ -93,6 +93,10 @@ std::string_view profileKeyOf(const SettingRow& row);
 // decimals ("2.20"), a whole number in decimal (a keyword's code too).
 std::string settingValueText(const SettingField& field, const ConversionSettings& settings);
 
+// The lower-case word of a keyword row's code, "" when it has none. A
+// compression row's codes are its own choices ("zlib6" is PNG's 2).
+std::string rowKeyword(const SettingRow& row, int code);
+
 // The quality setting of an output format (jpgQuality for "jpg"), or null.
 const SettingRow* qualitySettingOf(std::string_view outputExtension);
 

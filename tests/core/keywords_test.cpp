@@ -37,14 +37,5 @@ TEST(Keywords, KeywordForAnswersInLowerCase) {
     EXPECT_EQ(keywordFor(kVocJpgChroma, 9), "");
 }
 
-TEST(Keywords, CompressionWordsComeFromTheFormatsFamily) {
-    EXPECT_EQ(keywordFor(kVocCompression, 4, "tiff"), "deflate");
-    EXPECT_EQ(keywordFor(kVocCompression, 1, "png"), "zlib1");
-    EXPECT_EQ(keywordFor(kVocCompression, 1, "tga"), "rle");
-    EXPECT_EQ(keywordFor(kVocCompression, 4, "exr"), "b44");
-    EXPECT_EQ(keywordFor(kVocCompression, 4, "png"), "");
-    EXPECT_EQ(keywordFor(kVocCompression, 1, "jpg"), "");
-}
-
 }  // namespace
 }  // namespace pixalto

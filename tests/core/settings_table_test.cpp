@@ -66,6 +66,30 @@ TEST(SettingsTable, RowsDescribeTheirValuesConsistently) {
     }
 }
 
+TEST(SettingsTable, CompressionWordsAreEachFormatsOwnAndReadBackAsTheirCode) {
+    const struct {
+        const char* option;
+        int code;
+        const char* word;
+    } cases[] = {{"--TIFF-COMPRESSION", 4, "deflate"}, {"--PNG-COMPRESSION", 1, "zlib1"},
+                 {"--TGA-COMPRESSION", 1, "rle"},      {"--EXR-COMPRESSION", 4, "b44"},
+                 {"--PNG-COMPRESSION", 4, ""},         {"--BMP-COMPRESSION", 2, ""}};
+    for (const auto& c : cases) {
+        const SettingRow* row = findSettingOption(c.option);
+        ASSERT_NE(row, nullptr) << c.option;
+        EXPECT_EQ(rowKeyword(*row, c.code), c.word) << c.option << " " << c.code;
+    }
+    // The word a listing prints for a code is read back as that code.
+    for (const SettingRow& row : settingRows()) {
+        if (row.kind != OptionKind::Keyword) continue;
+        for (int code = 0;; ++code) {
+            const std::string word = rowKeyword(row, code);
+            if (word.empty()) break;
+            EXPECT_EQ(parseKeyword(row.vocabulary, word), code) << row.name << " " << word;
+        }
+    }
+}
+
 TEST(SettingsTable, QualitySettingsOfTheFormatsThatHaveOne) {
     const struct {
         const char* extension;

@@ -23,18 +23,11 @@ std::string joined(const std::vector<std::string>& words, const std::string& sep
     return out;
 }
 
-// The output format whose compression family a compression option uses.
-std::string compressionFormat(std::string_view optionName) {
-    const std::string name = lowerAscii(optionName);
-    return name.substr(2, name.find('-', 2) - 2);
-}
-
 // Every keyword of a vocabulary in code order (aliases of one code joined by "/").
 std::vector<std::string> keywordsOf(const SettingOption& option) {
-    const std::string family = option.vocabulary == kVocCompression ? compressionFormat(option.option) : "";
     std::vector<std::string> words;
     for (int code = 0; code < 64; ++code) {
-        const std::string word = keywordFor(option.vocabulary, code, family);
+        const std::string word = rowKeyword(option, code);
         if (word.empty()) break;
         words.push_back(word);
     }
@@ -59,10 +52,7 @@ std::string defaultText(const SettingOption& option, const ConversionSettings& d
                 while (text.ends_with('0') && !text.ends_with(".0")) text.pop_back();
                 return text;
             } else {
-                if (option.kind == OptionKind::Keyword) {
-                    const std::string family = option.vocabulary == kVocCompression ? compressionFormat(option.option) : "";
-                    return keywordFor(option.vocabulary, value, family);
-                }
+                if (option.kind == OptionKind::Keyword) return rowKeyword(option, value);
                 return std::to_string(value);
             }
         },
