@@ -120,23 +120,24 @@ std::vector<Rgb> coloursOf(std::string_view file, const PcxHeader& h, const PcxL
     return {};
 }
 
-// Walks the data after the header until `needed` bytes are decoded or the
-// data ends, handing each run to emit(value, count) (a single byte is a run of
-// one; the last run is cut to what is needed). Runs that carry on into the
-// next line are allowed. Returns where the data used ends in the file.
+// Walks the data after the header, up to `end` in the file, until `needed`
+// bytes are decoded or the data ends, handing each run to emit(value, count)
+// (a single byte is a run of one; the last run is cut to what is needed).
+// Runs that carry on into the next line are allowed. Plain (uncompressed)
+// data is not handed out. Returns where the data used ends in the file.
 template <class Emit>
-size_t walkRuns(std::string_view file, const PcxHeader& h, uint64_t needed, Emit emit) {
+size_t walkRuns(std::string_view file, const PcxHeader& h, uint64_t needed, size_t end, Emit emit) {
     size_t in = kPcxHeaderSize;
-    if (!h.runLength) return in + static_cast<size_t>(std::min<uint64_t>(needed, file.size() - in));
+    if (!h.runLength) return in + static_cast<size_t>(std::min<uint64_t>(needed, end - in));
     uint64_t pos = 0;
-    while (pos < needed && in < file.size()) {
+    while (pos < needed && in < end) {
         const auto c = static_cast<uint8_t>(file[in++]);
         if ((c & 0xC0) != 0xC0) {
             emit(c, size_t{1});
             ++pos;
             continue;
         }
-        if (in >= file.size()) break;
+        if (in >= end) break;
         const auto value = static_cast<uint8_t>(file[in++]);
         const auto count = static_cast<size_t>(std::min<uint64_t>(c & 0x3F, needed - pos));
         emit(value, count);
@@ -154,7 +155,7 @@ void decodeRuns(std::string_view file, const PcxHeader& h, std::vector<uint8_t>&
         return;
     }
     auto at = out.begin();
-    walkRuns(file, h, out.size(), [&at](uint8_t value, size_t count) { at = std::fill_n(at, count, value); });
+    walkRuns(file, h, out.size(), file.size(), [&at](uint8_t value, size_t count) { at = std::fill_n(at, count, value); });
 }
 
 // The 0x0C marker of a 256-colour table with all its 768 bytes at `at`.
@@ -213,29 +214,18 @@ void gatherBitPlanes(const uint8_t* row, const PcxHeader& h, BYTE* line) {
 PcxRunsSurvey surveyPcxRuns(std::string_view file, const PcxHeader& h) {
     const uint64_t lineBytes = pcxScanLineBytes(h);
     const uint64_t needed = lineBytes * h.height;
-    const size_t end = dataEnd(file, h);
     PcxRunsSurvey survey;
-    if (!h.runLength) {
-        survey.complete = end - kPcxHeaderSize >= needed;
-        if (survey.complete) survey.dataEnds = kPcxHeaderSize + static_cast<size_t>(needed);
-        return survey;
-    }
     uint64_t decoded = 0;
     uint64_t lineEnd = lineBytes;  // end of the line that holds `decoded`, moved on at runs only
-    size_t in = kPcxHeaderSize;
-    while (decoded < needed && in < end) {
-        const auto c = static_cast<uint8_t>(file[in++]);
-        if ((c & 0xC0) != 0xC0) {
-            ++decoded;
-        } else if (in < end) {
-            ++in;
-            const unsigned count = c & 0x3F;
+    const size_t in = walkRuns(file, h, needed, dataEnd(file, h), [&](uint8_t, size_t count) {
+        if (count > 1) {  // a single byte cannot go over its line's end
             while (lineEnd && lineEnd <= decoded) lineEnd += lineBytes;
             if (decoded + count > lineEnd && lineEnd < needed) survey.runsCrossLines = true;
-            decoded += count;
         }
-    }
-    survey.complete = decoded >= needed;
+        decoded += count;
+    });
+    const uint64_t found = h.runLength ? decoded : in - kPcxHeaderSize;
+    survey.complete = found >= needed;
     if (survey.complete) survey.dataEnds = in;
     return survey;
 }
@@ -243,7 +233,7 @@ PcxRunsSurvey surveyPcxRuns(std::string_view file, const PcxHeader& h) {
 size_t pcxTrailerAt(std::string_view file, const PcxHeader& h) {
     const PcxLayout* layout = pcxLayoutOf(h.bitsPerPixel, h.planes);
     if (!layout || layout->colours != PcxColours::Trailer) return std::string_view::npos;
-    return pcxTrailerAfter(file, walkRuns(file, h, pcxScanLineBytes(h) * h.height, [](uint8_t, size_t) {}));
+    return pcxTrailerAfter(file, walkRuns(file, h, pcxScanLineBytes(h) * h.height, file.size(), [](uint8_t, size_t) {}));
 }
 
 size_t pcxTrailerAfter(std::string_view file, size_t dataEnds) {
