@@ -1,5 +1,12 @@
 #include "tools/reference/option_texts.h"
 
+#include <algorithm>
+#include <variant>
+#include <vector>
+
+#include "core/settings_table.h"
+#include "engine/formats/output_format.h"
+
 namespace pixalto::reference {
 
 namespace {
@@ -42,17 +49,21 @@ constexpr std::string_view kInput[] = {
     "--RAW-LOAD-AS", "--RAW-HEADER-SIZE", "--RAW-WIDTH", "--RAW-HEIGHT", "--RAW-TONE-MAPPING",
 };
 
-constexpr std::string_view kDepths[] = {
-    "--BMP-BPP", "--DDS-BPP", "--EXR-BPP", "--GIF-BPP", "--HDR-BPP", "--ICO-BPP", "--J2K-BPP", "--JNG-BPP",
-    "--JP2-BPP", "--JPG-BPP", "--JXR-BPP", "--PBM-BPP", "--PCX-BPP", "--PFM-BPP", "--PGM-BPP", "--PNG-BPP",
-    "--PPM-BPP", "--PSD-BPP", "--TGA-BPP", "--TIFF-BPP", "--WBMP-BPP", "--WEBP-BPP", "--XPM-BPP",
-};
-
-constexpr std::string_view kFormats[] = {
-    "--BMP-COMPRESSION", "--BMP-COLOR-TABLE", "--EXR-COMPRESSION", "--JPG-QUALITY", "--JPG-CHROMA",
-    "--JPG-SAVE-AS", "--PNG-COMPRESSION", "--PNG-INTERLACED", "--TGA-COMPRESSION", "--TIFF-COMPRESSION",
-    "--TIFF-COLOR-MODE", "--WEBP-QUALITY",
-};
+// The options of the output formats, in the order of the format lists: each
+// format's bit depth (its first setting) or its own further settings. A new
+// format's options join the manual without a line here.
+std::vector<std::string_view> formatOptions(bool depths) {
+    std::vector<std::string_view> names;
+    for (const OutputFormatDescriptor* format : outputFormats()) {
+        const size_t first = depths ? 0 : 1;
+        const size_t end = depths ? std::min<size_t>(1, format->options.size()) : format->options.size();
+        for (size_t i = first; i < end; ++i) {
+            const SettingField field = std::visit([](auto member) { return SettingField(member); }, format->options[i]);
+            if (const SettingRow* row = findSettingRow(field)) names.push_back(row->option);
+        }
+    }
+    return names;
+}
 
 constexpr std::string_view kTransforms[] = {
     "--ROTATION-TYPE", "--ROTATION", "--ROTATION-BACK-COLOR", "--WIDTH", "--WIDTH-UNIT", "--HEIGHT",
@@ -77,21 +88,6 @@ constexpr std::string_view kWatermark[] = {
 
 constexpr std::string_view kAdvanced[] = {
     "--FILENAME-MASK", "--FILE-TIMESTAMP", "--FILE-TIMESTAMP-CUSTOM", "--NO-SUBFOLDERS",
-};
-
-constexpr OptionGroup kGroups[] = {
-    {"Input options", "How pictures of other formats would be loaded; PCX files need none of them.", kInput},
-    {"Bit depths",
-     "One option per output format. 0 chooses the depth automatically: the first allowed depth that keeps "
-     "the picture's colours.",
-     kDepths},
-    {"Output format options", "", kFormats},
-    {"Transforms and adjustments", "Applied in this order: rotation, resize, flips, colour correction, "
-     "greyscale, threshold, dither.", kTransforms},
-    {"Frame", "A solid frame drawn over the edges of each picture.", kFrame},
-    {"Watermark", "A text or a picture stamped on each picture; the option given last chooses which.",
-     kWatermark},
-    {"Output files", "", kAdvanced},
 };
 
 constexpr PlaceholderText kPlaceholders[] = {
@@ -120,7 +116,25 @@ constexpr PlaceholderText kPlaceholders[] = {
 }  // namespace
 
 std::span<const OptionText> mainOptionTexts() { return kMain; }
-std::span<const OptionGroup> settingGroups() { return kGroups; }
+std::span<const OptionGroup> settingGroups() {
+    static const std::vector<std::string_view> depths = formatOptions(true);
+    static const std::vector<std::string_view> formatsOwn = formatOptions(false);
+    static const OptionGroup groups[] = {
+        {"Input options", "How pictures of other formats would be loaded; PCX files need none of them.", kInput},
+        {"Bit depths",
+         "One option per output format. 0 chooses the depth automatically: the first allowed depth that keeps "
+         "the picture's colours.",
+         depths},
+        {"Output format options", "", formatsOwn},
+        {"Transforms and adjustments", "Applied in this order: rotation, resize, flips, colour correction, "
+         "greyscale, threshold, dither.", kTransforms},
+        {"Frame", "A solid frame drawn over the edges of each picture.", kFrame},
+        {"Watermark", "A text or a picture stamped on each picture; the option given last chooses which.",
+         kWatermark},
+        {"Output files", "", kAdvanced},
+    };
+    return groups;
+}
 std::span<const PlaceholderText> placeholderTexts() { return kPlaceholders; }
 
 }  // namespace pixalto::reference

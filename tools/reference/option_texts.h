@@ -1,9 +1,11 @@
 #pragma once
 // What each main option and name-mask placeholder does, in words, and how the
 // manual and the man page group the setting options (whose texts are in the
-// settings table, core/settings_table.h). The generator checks these rows
-// against the program's own option tables, so a new option left out of the
-// groups (or a group entry for an option that no longer exists) stops the build.
+// settings table, core/settings_table.h). The bit depths and the formats' own
+// options are listed from the output formats' descriptors; the other groups
+// are written here. The generator checks the groups against the program's own
+// option tables, so a new option left out of them (or a group entry for an
+// option that no longer exists) stops the build.
 #include <span>
 #include <string_view>
 
