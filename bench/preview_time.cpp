@@ -5,8 +5,9 @@
 //   preview_time FILE.pcx EXTENSION [REPEATS]
 //
 // Prints the time of the first request (the source picture read for the
-// "before" as well, as when the selection moves) and of each repeat (the
-// settings changed, the source kept), in milliseconds.
+// "before" as well, as when the selection moves; with the time the "before"
+// was ready) and of each repeat (the settings changed, the source kept), in
+// milliseconds.
 #include <FreeImage.h>
 
 #include <QCoreApplication>
@@ -42,12 +43,19 @@ int main(int argc, char** argv) {
     for (int i = 0; i <= repeats; ++i) {
         QEventLoop loop;
         std::shared_ptr<const pixalto::PreviewResult> result;
+        const auto started = std::chrono::steady_clock::now();
+        long long beforeMillis = -1;
         QObject::connect(&worker, &pixalto::PreviewWorker::finished, &loop,
                          [&](std::shared_ptr<const pixalto::PreviewResult> done) {
+                             if (!done->complete) {
+                                 beforeMillis = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                    std::chrono::steady_clock::now() - started)
+                                                    .count();
+                                 return;
+                             }
                              result = std::move(done);
                              loop.quit();
                          });
-        const auto started = std::chrono::steady_clock::now();
         worker.request({plan, {argv[1], ""}, pixalto::startFileSequence()});
         loop.exec();
         const auto millis =
@@ -56,9 +64,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "not converted: %s\n", result ? result->outcome.reason.c_str() : "no result");
             return 1;
         }
-        std::printf("%s %s: %lld ms (%dx%d, %zu bytes)\n", i == 0 ? "first " : "repeat", argv[2],
+        std::printf("%s %s: %lld ms (%dx%d, %zu bytes)", i == 0 ? "first " : "repeat", argv[2],
                     static_cast<long long>(millis), result->after.width(), result->after.height(),
                     result->encodedBytes);
+        if (beforeMillis >= 0) std::printf(", the before shown after %lld ms", beforeMillis);
+        std::printf("\n");
     }
     return 0;
 }

@@ -116,6 +116,11 @@ void PreviewWindow::convertNow() {
 void PreviewWindow::showResult(const std::shared_ptr<const PreviewResult>& result) {
     // An older request's result is passed over: a newer one is on its way.
     if (!result || result->number != awaited_) return;
+    if (!result->complete) {
+        pictures_->setBefore(result->before, result->beforeReduced);
+        pictures_->setAfter({}, {});
+        return;
+    }
     awaited_ = 0;
     shown_ = result;
     pictures_->setBefore(result->before, result->beforeReduced);

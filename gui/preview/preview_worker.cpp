@@ -68,10 +68,13 @@ void PreviewWorker::run() {
             waiting_.reset();
             number = lastNumber_;
         }
-        std::shared_ptr<const PreviewResult> result = convert(request, number);
-        // Queued to the main thread; the object outlives this thread.
-        QMetaObject::invokeMethod(this, [this, result] { emit finished(result); }, Qt::QueuedConnection);
+        deliver(convert(request, number));
     }
+}
+
+void PreviewWorker::deliver(std::shared_ptr<const PreviewResult> result) {
+    // Queued to the main thread; the object outlives this thread.
+    QMetaObject::invokeMethod(this, [this, result] { emit finished(result); }, Qt::QueuedConnection);
 }
 
 std::shared_ptr<PreviewResult> PreviewWorker::convert(const PreviewRequest& request, uint64_t number) {
@@ -83,6 +86,12 @@ std::shared_ptr<PreviewResult> PreviewWorker::convert(const PreviewRequest& requ
         beforeReduced_ = reducedCopy(before_);
         beforePath_ = request.file.path;
         beforePage_ = request.file.page;
+        auto ahead = std::make_shared<PreviewResult>();
+        ahead->number = number;
+        ahead->complete = false;
+        ahead->before = before_;
+        ahead->beforeReduced = beforeReduced_;
+        deliver(std::move(ahead));
     }
     result->before = before_;
     result->beforeReduced = beforeReduced_;

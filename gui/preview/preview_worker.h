@@ -29,6 +29,8 @@ struct PreviewRequest {
 // (at most kReducedEdge pixels each way) for showing it fitted.
 struct PreviewResult {
     uint64_t number = 0;  // of the request
+    // False for the "before" alone, sent ahead while a newly read file converts.
+    bool complete = true;
     QImage before;
     QImage beforeReduced;
     QImage after;          // the output's bytes read again
@@ -53,12 +55,14 @@ public:
     uint64_t request(PreviewRequest request);
 
 signals:
-    // On the main thread, for each request converted.
+    // On the main thread, for each request converted (and ahead of that the
+    // "before" of a file read anew, incomplete).
     void finished(std::shared_ptr<const PreviewResult> result);
 
 private:
     void run();
     std::shared_ptr<PreviewResult> convert(const PreviewRequest& request, uint64_t number);
+    void deliver(std::shared_ptr<const PreviewResult> result);
 
     std::mutex lock_;
     std::condition_variable wake_;

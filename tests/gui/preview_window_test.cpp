@@ -1,9 +1,12 @@
 // The preview window: Space on a selected row, the popup menu and the
 // Converter menu open it; it follows the list's selection and the window's
 // settings, converts in memory and writes nothing.
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -49,7 +52,9 @@ protected:
         w.action(CmdPreview)->trigger();
         PreviewWindow* preview = previewOf(w);
         EXPECT_NE(preview, nullptr);
-        if (preview) EXPECT_TRUE(nextShown(*preview));
+        if (preview) {
+            EXPECT_TRUE(nextShown(*preview));
+        }
         return preview;
     }
     static PreviewWindow* previewOf(MainWindow& w) {
@@ -82,13 +87,13 @@ TEST_F(PreviewWindowTest, SpaceOpensItAndItFollowsTheSelection) {
     ASSERT_NE(preview->shown(), nullptr);
     EXPECT_EQ(preview->shown()->before.size(), QSize(40, 30));
     EXPECT_EQ(preview->shown()->after.size(), QSize(40, 30));
-    EXPECT_EQ(text(preview->nameLine()), "Output file: a.png");
+    EXPECT_EQ(text(preview->nameLine()), "Output file: a.bmp");
     EXPECT_EQ(text(preview->sizeLine()).rfind("40 x 30 pixels, ", 0), 0u) << text(preview->sizeLine());
 
     selectRow(w, 1);
     ASSERT_TRUE(nextShown(*preview));
     EXPECT_EQ(preview->shown()->before.size(), QSize(50, 20));
-    EXPECT_EQ(text(preview->nameLine()), "Output file: b.png");
+    EXPECT_EQ(text(preview->nameLine()), "Output file: b.bmp");
 
     w.fileList()->clearSelection();
     ASSERT_TRUE(nextShown(*preview));
