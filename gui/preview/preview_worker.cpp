@@ -1,6 +1,5 @@
 #include "gui/preview/preview_worker.h"
 
-#include <cstring>
 #include <utility>
 
 #include "engine/run/preview_conversion.h"
@@ -18,16 +17,16 @@ QImage reducedCopy(const QImage& image) {
 
 }  // namespace
 
-QImage imageOfBitmap(const Bitmap& bitmap) {
-    if (!bitmap || bitmap.bpp() != 32) return {};
-    const int width = static_cast<int>(bitmap.width());
-    const int height = static_cast<int>(bitmap.height());
-    // FreeImage's BGRA rows are QImage's ARGB32 words on a little-endian machine.
-    QImage image(width, height, QImage::Format_ARGB32);
+QImage imageOfPicture(Bitmap bitmap) {
+    if (bitmap && FreeImage_GetImageType(bitmap.get()) != FIT_BITMAP) bitmap = displayablePicture(std::move(bitmap));
+    if (!bitmap) return {};
+    // Each row is converted straight into the image (BGRA bytes are QImage's
+    // ARGB32 words on a little-endian machine), top row first: no whole
+    // 32-bit copy of a large picture on the way.
+    QImage image(static_cast<int>(bitmap.width()), static_cast<int>(bitmap.height()), QImage::Format_ARGB32);
     if (image.isNull()) return {};
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(image.scanLine(y), FreeImage_GetScanLine(bitmap.get(), height - 1 - y), rowBytes);
+    FreeImage_ConvertToRawBits(image.bits(), bitmap.get(), static_cast<int>(image.bytesPerLine()), 32,
+                               FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, TRUE);
     return image;
 }
 
@@ -82,7 +81,7 @@ std::shared_ptr<PreviewResult> PreviewWorker::convert(const PreviewRequest& requ
     result->number = number;
     if (request.file.path != beforePath_ || request.file.page != beforePage_) {
         PcxFault fault = PcxFault::None;
-        before_ = imageOfBitmap(displayablePicture(loadSourcePicture(request.file, &fault)));
+        before_ = imageOfPicture(loadSourcePicture(request.file, &fault));
         beforeReduced_ = reducedCopy(before_);
         beforePath_ = request.file.path;
         beforePage_ = request.file.page;
@@ -100,7 +99,7 @@ std::shared_ptr<PreviewResult> PreviewWorker::convert(const PreviewRequest& requ
     result->outcome = std::move(memory.outcome);
     result->encodedBytes = memory.encoded.size();
     memory.encoded = {};
-    result->after = imageOfBitmap(displayablePicture(std::move(memory.decoded)));
+    result->after = imageOfPicture(std::move(memory.decoded));
     result->afterReduced = reducedCopy(result->after);
     return result;
 }

@@ -39,8 +39,8 @@ struct PreviewResult {
     size_t encodedBytes = 0;
 };
 
-// A QImage of a 32-bit FreeImage picture (its rows copied, top row first).
-QImage imageOfBitmap(const Bitmap& bitmap);
+// The picture (of any FreeImage type and depth) as a 32-bit QImage.
+QImage imageOfPicture(Bitmap bitmap);
 
 class PreviewWorker : public QObject {
     Q_OBJECT

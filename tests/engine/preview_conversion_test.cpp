@@ -1,5 +1,5 @@
 // A conversion into memory gives the bytes a run writes, in every output
-// format, with the run's steps; it writes nothing, and its bytes read back
+// format, with the run's steps (a text watermark among them); it writes nothing, and its bytes read back
 // as the finished picture.
 #include <filesystem>
 #include <string>
@@ -15,7 +15,7 @@ struct MemoryCase {
     std::string extension;
     int bitDepth = 0;      // 0: automatic
     int sourceDepth = 24;  // of the PCX picture
-    bool steps = false;    // resize, flip, colour correction and a frame on the way
+    bool steps = false;    // resize, flip, colour correction, a frame and a text mark on the way
 };
 
 std::vector<MemoryCase> memoryCases() {
@@ -47,6 +47,9 @@ protected:
         settings_.frameSolidTop = 2;
         settings_.frameSolidLeftColor = "FF8000";
         settings_.frameSolidTopColor = "0000FF";
+        settings_.doWatermark = 1;
+        settings_.wmText = "%name% %n%";
+        settings_.wmFontSize = 9;
     }
 };
 
