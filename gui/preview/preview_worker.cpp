@@ -21,9 +21,11 @@ QImage imageOfPicture(Bitmap bitmap) {
     if (bitmap && FreeImage_GetImageType(bitmap.get()) != FIT_BITMAP) bitmap = displayablePicture(std::move(bitmap));
     if (!bitmap) return {};
     // Each row is converted straight into the image (BGRA bytes are QImage's
-    // ARGB32 words on a little-endian machine), top row first: no whole
-    // 32-bit copy of a large picture on the way.
-    QImage image(static_cast<int>(bitmap.width()), static_cast<int>(bitmap.height()), QImage::Format_ARGB32);
+    // 32-bit words on a little-endian machine), top row first: no whole
+    // 32-bit copy of a large picture on the way. Only a picture with alpha
+    // needs the alpha format, which Qt converts once more to scale it.
+    const QImage::Format format = bitmap.bpp() == 32 ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    QImage image(static_cast<int>(bitmap.width()), static_cast<int>(bitmap.height()), format);
     if (image.isNull()) return {};
     FreeImage_ConvertToRawBits(image.bits(), bitmap.get(), static_cast<int>(image.bytesPerLine()), 32,
                                FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, TRUE);
