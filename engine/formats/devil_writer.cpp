@@ -89,6 +89,31 @@ bool writeWithDevIL(Bitmap bitmap, bool buildMipmaps, const WriteJob& job) {
     return ok;
 }
 
+Bitmap readWithDevIL(const void* bytes, size_t size, int type) {
+    initDevIL();
+    const std::lock_guard<std::mutex> guard(devilLock());
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    Bitmap bitmap;
+    if (ilLoadL(static_cast<ILenum>(type), bytes, static_cast<ILuint>(size)) == IL_TRUE) {
+        const ILint width = ilGetInteger(IL_IMAGE_WIDTH);
+        const ILint height = ilGetInteger(IL_IMAGE_HEIGHT);
+        bitmap.reset(width > 0 && height > 0 ? FreeImage_Allocate(width, height, 32) : nullptr);
+        // FreeImage's rows are bottom-up.
+        if (bitmap && (ilGetInteger(IL_IMAGE_ORIGIN) != IL_ORIGIN_LOWER_LEFT ? iluFlipImage() : IL_TRUE) != IL_TRUE)
+            bitmap.reset();
+        if (bitmap && FreeImage_GetPitch(bitmap.get()) != static_cast<unsigned>(width) * 4) bitmap.reset();
+        if (bitmap && ilCopyPixels(0, 0, 0, static_cast<ILuint>(width), static_cast<ILuint>(height), 1, IL_BGRA,
+                                   IL_UNSIGNED_BYTE, FreeImage_GetBits(bitmap.get())) == 0)
+            bitmap.reset();
+    }
+    ilDeleteImages(1, &image);
+    while (ilGetError() != IL_NO_ERROR) {
+    }
+    return bitmap;
+}
+
 bool devilWriter(Bitmap bitmap, const WriteJob& job) {
     return writeWithDevIL(std::move(bitmap), false, job);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // DevIL's writers, writing into an open file.
+#include <cstddef>
+
 #include "engine/formats/output_format.h"
 
 namespace pixalto {
@@ -11,5 +13,9 @@ bool writeWithDevIL(Bitmap bitmap, bool buildMipmaps, const WriteJob& job);
 
 // The writer of a format that DevIL writes as it is, without mipmaps.
 bool devilWriter(Bitmap bitmap, const WriteJob& job);
+
+// The first picture in the bytes of a file of the DevIL type, as a 32-bit
+// bitmap; empty when DevIL cannot read them.
+Bitmap readWithDevIL(const void* bytes, size_t size, int type);
 
 }  // namespace pixalto

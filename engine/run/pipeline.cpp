@@ -59,14 +59,10 @@ Bitmap convertToTargetDepth(Bitmap bitmap, const RunPlan& plan, ConvertOutcome& 
 // The format's writer fills a temporary file that takes the output's name
 // once it is complete.
 bool saveOutput(Bitmap bitmap, FileJob& job, const RunPlan& plan) {
-    const OutputFormatDescriptor* format = plan.format;
-    if (!format || !format->write) return false;
-    if (format->beforeWrite) format->beforeWrite(bitmap.get());
     const std::function<bool(const FileFiller&)> intoFile = [&job](const FileFiller& fill) {
         return writeThroughTempFile(job.outputPath, job.tempPath, fill);
     };
-    const WriteJob write{plan.settings, format->formatId, plan.saveFlags, job.targetBitDepth, intoFile, job.tempPath};
-    return format->write(std::move(bitmap), write);
+    return writeFinishedPicture(std::move(bitmap), plan, job.targetBitDepth, intoFile, job.tempPath);
 }
 
 std::string systemErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
@@ -84,16 +80,42 @@ std::string loadFailureText(const std::string& path) {
     return "not a PCX picture";
 }
 
-// Fills the outcome; false (with its reason set) when the file fails.
-bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence, OutputNames& names,
-             ConvertOutcome& outcome) {
-    // A page of a multi-page input says which page failed.
-    const std::string page =
-        file.pageCount > 0 ? " (page " + std::to_string(file.page + 1) + " of " + std::to_string(file.pageCount) + ")"
-                           : std::string();
+// A page of a multi-page input says which page failed.
+std::string pageNote(const SourceFile& file) {
+    return file.pageCount > 0
+               ? " (page " + std::to_string(file.page + 1) + " of " + std::to_string(file.pageCount) + ")"
+               : std::string();
+}
+
+}  // namespace
+
+FileNaming namingOf(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence) {
+    // The watermark's placeholders see the sequence's depth; the name's see
+    // the file's own.
+    return FileNaming{file.path, plan.outputExtension, sequence.bitDepth, 0, 0, 0, sequence.randomNumber,
+                      sequence.fileCounter, file.page, file.pageCount};
+}
+
+std::string outputPathOf(const RunPlan& plan, const SourceFile& file, const FileNaming& naming) {
+    const std::string folder =
+        plan.outputFolder + (plan.settings.keepSubfolders ? file.relativeFolder : std::string());
+    return folder + expandFilenameMask(plan.settings.filenameMask, naming);
+}
+
+bool writeFinishedPicture(Bitmap bitmap, const RunPlan& plan, int32_t bitDepth,
+                          const std::function<bool(const FileFiller&)>& intoFile, const std::string& path) {
+    const OutputFormatDescriptor* format = plan.format;
+    if (!format || !format->write) return false;
+    if (format->beforeWrite) format->beforeWrite(bitmap.get());
+    const WriteJob write{plan.settings, format->formatId, plan.saveFlags, bitDepth, intoFile, path};
+    return format->write(std::move(bitmap), write);
+}
+
+Bitmap finishedPicture(const RunPlan& plan, const SourceFile& file, FileNaming& naming, ConvertOutcome& outcome) {
+    const std::string page = pageNote(file);
     const auto fail = [&outcome, &page](std::string why) {
         outcome.fail(std::move(why) + page);
-        return false;
+        return Bitmap();
     };
     const ConversionSettings& settings = plan.settings;
     PcxFault fault = PcxFault::None;
@@ -102,10 +124,6 @@ bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& se
     if (fault == PcxFault::Truncated) return fail("truncated");
     if (bitmap.width() == 0 || bitmap.height() == 0) return fail(loadFailureText(file.path));
 
-    // The watermark's placeholders see the sequence's depth; the name's see
-    // the file's own.
-    FileNaming naming{file.path, plan.outputExtension, sequence.bitDepth, 0, 0, 0, sequence.randomNumber,
-                      sequence.fileCounter, file.page, file.pageCount};
     // Each step with what the user reads when it yields no picture.
     struct Step {
         std::function<Bitmap(Bitmap)> run;
@@ -137,13 +155,28 @@ bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& se
         bitmap = step.run(std::move(bitmap));
         if (!bitmap) return fail(drawFailure.empty() ? step.failure : drawFailure);
     }
+    naming.bitDepth = outcome.writtenDepth;
+    return bitmap;
+}
+
+namespace {
+
+// Fills the outcome; false (with its reason set) when the file fails.
+bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence, OutputNames& names,
+             ConvertOutcome& outcome) {
+    const std::string page = pageNote(file);
+    const auto fail = [&outcome, &page](std::string why) {
+        outcome.fail(std::move(why) + page);
+        return false;
+    };
+    FileNaming naming = namingOf(plan, file, sequence);
+    Bitmap bitmap = finishedPicture(plan, file, naming, outcome);
+    if (!bitmap) return false;
 
     if (interrupted()) return fail(kInterrupted);
 
-    naming.bitDepth = outcome.writtenDepth;
     FileJob job{outcome.writtenDepth, {}, {}};
-    const std::string folder = plan.outputFolder + (settings.keepSubfolders ? file.relativeFolder : std::string());
-    job.outputPath = folder + expandFilenameMask(settings.filenameMask, naming);
+    job.outputPath = outputPathOf(plan, file, naming);
     // A run on several threads names its outputs when it puts them in place,
     // in list order.
     const std::string refused = commitsDeferredOnThisThread() ? std::string() : names.claim(job.outputPath, file.path, file.page);

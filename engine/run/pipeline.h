@@ -1,11 +1,14 @@
 #pragma once
 // Turns one input file of a run into one output file.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
 #include "core/conversion_settings.h"
 #include "engine/bitmap.h"
+#include "engine/formats/output_format.h"
+#include "engine/naming/filename_mask.h"
 #include "engine/output/output_names.h"
 #include "engine/run/run_plan.h"
 
@@ -51,5 +54,21 @@ inline constexpr const char* kInterrupted = "interrupted";
 // puts the output in place names it) and writes it.
 ConvertOutcome convertFile(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence,
                            OutputNames& names);
+
+// The parts of convertFile that a conversion into memory shares with it.
+//
+// The naming of the file in the sequence, before its picture steps.
+FileNaming namingOf(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence);
+// The loaded picture after every picture step of the plan, the bit depth
+// last: the outcome and the naming get its depths and finished size. Empty
+// when a step fails; the outcome says why.
+Bitmap finishedPicture(const RunPlan& plan, const SourceFile& file, FileNaming& naming, ConvertOutcome& outcome);
+// Where the output of the file goes: the plan's folder, the file's subfolder
+// when kept, the name from the mask.
+std::string outputPathOf(const RunPlan& plan, const SourceFile& file, const FileNaming& naming);
+// The plan's format writes the finished picture (of the depth) through
+// intoFile; path names the open file for encoders that open it themselves.
+bool writeFinishedPicture(Bitmap bitmap, const RunPlan& plan, int32_t bitDepth,
+                          const std::function<bool(const FileFiller&)>& intoFile, const std::string& path);
 
 }  // namespace pixalto

@@ -71,6 +71,12 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
         emit deleteRequested();
         return;
     }
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && selectionModel() &&
+        selectionModel()->hasSelection()) {
+        event->accept();
+        emit previewRequested();
+        return;
+    }
     QTreeView::keyPressEvent(event);
 }
 

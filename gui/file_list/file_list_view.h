@@ -22,6 +22,8 @@ signals:
     void chooserRequested();
     // The Delete key alone: the window's Delete command, as Ctrl+Del.
     void deleteRequested();
+    // The Space key alone while a row is selected: the preview.
+    void previewRequested();
 
 protected:
     bool event(QEvent* event) override;

@@ -23,13 +23,14 @@ constexpr CommandInfo kCommands[] = {
     {CmdVisitHomepage, "Visit Homepage", "", "Web"},
     {CmdCheckForNewVersion, "Check For New Version", "", "Updates"},
     {CmdAbout, "About", "", "About"},
+    {CmdPreview, "Preview", "F3", "InFiles"},
 };
 
 const MenuInfo kMenus[] = {
     {"File", {CmdNew, kSeparator, CmdAddInput, CmdSelectOutputFolder, kSeparator, CmdImportFiles, CmdExportFiles,
               kSeparator, CmdExit}},
     {"Edit", {CmdCopy, CmdDelete, kSeparator, CmdSelectAll}},
-    {"Converter", {CmdConvert, kSeparator, CmdCustomConverter, kSeparator, CmdPreferences}},
+    {"Converter", {CmdConvert, CmdPreview, kSeparator, CmdCustomConverter, kSeparator, CmdPreferences}},
     {"Help", {CmdManual, kSeparator, CmdSendFeedback, CmdVisitHomepage, CmdCheckForNewVersion, kSeparator, CmdAbout}},
 };
 
@@ -37,7 +38,7 @@ constexpr int kToolBar[] = {CmdNew,    CmdAddInput, CmdSelectOutputFolder, kSepa
                             kSeparator, CmdConvert,  kSeparator,            CmdManual,        CmdSendFeedback,
                             CmdVisitHomepage, CmdCheckForNewVersion};
 
-constexpr int kPopup[] = {CmdCopy, CmdDelete, kSeparator, CmdSelectAll};
+constexpr int kPopup[] = {CmdPreview, kSeparator, CmdCopy, CmdDelete, kSeparator, CmdSelectAll};
 
 }  // namespace
 

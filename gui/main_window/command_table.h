@@ -25,6 +25,7 @@ enum Command : int {
     CmdVisitHomepage = 22,
     CmdCheckForNewVersion = 23,
     CmdAbout = 24,
+    CmdPreview = 25,
 };
 
 struct CommandInfo {

@@ -10,6 +10,7 @@
 #include "gui/main_window/command_table.h"
 #include "gui/main_window/main_window.h"
 #include "gui/preferences/preferences_dialog.h"
+#include "gui/preview/open_preview.h"
 #include "gui/service_windows/about_box.h"
 #include "gui/service_windows/converter_search.h"
 #include "gui/service_windows/update_windows.h"
@@ -97,6 +98,7 @@ const CommandBehaviour kBehaviours[] = {
     {CmdVisitHomepage, [](MainWindow& w) { w.parts().opener.openTarget(homepageTarget()); }},
     {CmdCheckForNewVersion, checkForNewVersion},
     {CmdAbout, showAboutBox},
+    {CmdPreview, [](MainWindow& w) { openPreview(w); }},
 };
 
 }  // namespace

@@ -87,6 +87,7 @@ void MainWindow::connectFileList() {
     connect(fileList_, &FileListView::popupMenuRequested, this, [this](const QPoint& at) { popup_->popup(at); });
     connect(fileList_, &FileListView::chooserRequested, this, [this] { runCommand(CmdAddInput); });
     connect(fileList_, &FileListView::deleteRequested, this, [this] { runCommand(CmdDelete); });
+    connect(fileList_, &FileListView::previewRequested, this, [this] { runCommand(CmdPreview); });
 }
 
 void MainWindow::addPaths(const std::vector<std::string>& paths) {
@@ -220,6 +221,7 @@ void MainWindow::takeOutputFormat(int index) {
     const std::vector<const OutputFormatDescriptor*>& formats = outputFormats();
     if (position >= 0 && position < static_cast<int>(formats.size()))
         settings_.conversion.outputFormat = formats[static_cast<size_t>(position)]->extension;
+    emit settingsChanged();
 }
 
 void MainWindow::refillOutputFolderList() {
@@ -254,6 +256,7 @@ void MainWindow::applyPreferences(int preferencesFormatIndex) {
         outputFormatList_->setCurrentIndex(preferencesFormatIndex);
     const int keep = settings_.conversion.outFoldersNumber;
     if (outputFolderList_->count() != keep) refillOutputFolderList();
+    emit settingsChanged();
 }
 
 }  // namespace pixalto

@@ -93,6 +93,9 @@ public:
 signals:
     // The window has closed (Exit, Alt+X or the close box) and its state is recorded.
     void closed();
+    // The preferences' OK or Defaults, or another output format, changed
+    // what a run would write.
+    void settingsChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

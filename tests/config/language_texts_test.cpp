@@ -37,7 +37,7 @@ TEST_F(LanguageTexts, GroupsComeInTheirStoredOrder) {
     const std::vector<std::string> expected = {"Menu",        "General", "Msg",
                                                "Dialog",      "Preferences",
                                                "About",       "Custom-Converter",
-                                               "Uninstall"};
+                                               "Uninstall",   "Preview"};
     EXPECT_EQ(names, expected);
 }
 

@@ -32,7 +32,8 @@ TEST_F(MainWindowCommands, EachCommandIsOneActionWithItsTextShortcutAndIcon) {
     MainWindow& w = window();
     const std::map<int, std::string> shortcuts = {{CmdNew, "Ctrl+N"}, {CmdExit, "Alt+X"},   {CmdCopy, "Ctrl+C"},
                                                   {CmdDelete, "Ctrl+Del"}, {CmdSelectAll, "Ctrl+A"},
-                                                  {CmdConvert, "F5"},  {CmdManual, "F1"}};
+                                                  {CmdConvert, "F5"},  {CmdManual, "F1"},
+                                                  {CmdPreview, "F3"}};
     for (const CommandInfo& c : commandTable()) {
         QAction* a = w.action(c.number);
         ASSERT_NE(a, nullptr) << c.number;
@@ -43,7 +44,7 @@ TEST_F(MainWindowCommands, EachCommandIsOneActionWithItsTextShortcutAndIcon) {
         EXPECT_EQ(a->shortcut().toString().toStdString(), it == shortcuts.end() ? "" : it->second) << c.number;
     }
     EXPECT_EQ(w.action(1), nullptr);
-    EXPECT_EQ(w.action(25), nullptr);
+    EXPECT_EQ(w.action(26), nullptr);
     EXPECT_EQ(w.action(CmdAddInput)->text().toStdString(), "Add Input Files...");
     EXPECT_EQ(w.action(CmdVisitHomepage)->text().toStdString(), "Visit the Program's Homepage");
 }
@@ -58,7 +59,8 @@ TEST_F(MainWindowCommands, MenusToolbarAndPopupShareTheActions) {
                                         "Import Files...", "Export Files...", "-", "Exit"}));
     EXPECT_EQ(texts(menus[1]->menu()->actions()), (std::vector<std::string>{"Copy", "Delete", "-", "Select All"}));
     EXPECT_EQ(texts(menus[2]->menu()->actions()),
-              (std::vector<std::string>{"Convert", "-", "Find a File Converter...", "-", "Preferences..."}));
+              (std::vector<std::string>{"Convert", "Preview...", "-", "Find a File Converter...", "-",
+                                        "Preferences..."}));
     EXPECT_EQ(texts(menus[3]->menu()->actions()),
               (std::vector<std::string>{"User Manual...", "-", "Send Feedback", "Visit the Program's Homepage",
                                         "Check For a New Version", "-", "About..."}));
@@ -66,12 +68,14 @@ TEST_F(MainWindowCommands, MenusToolbarAndPopupShareTheActions) {
               (std::vector<std::string>{"New", "Add Input Files...", "Select Output Folder...", "-", "Preferences...",
                                         "-", "Convert", "-", "User Manual...", "Send Feedback",
                                         "Visit the Program's Homepage", "Check For a New Version"}));
-    EXPECT_EQ(texts(w.fileListPopup()->actions()), (std::vector<std::string>{"Copy", "Delete", "-", "Select All"}));
+    EXPECT_EQ(texts(w.fileListPopup()->actions()),
+              (std::vector<std::string>{"Preview...", "-", "Copy", "Delete", "-", "Select All"}));
 
     // the very same objects
     EXPECT_EQ(menus[0]->menu()->actions()[0], w.action(CmdNew));
     EXPECT_EQ(w.toolBar()->actions()[0], w.action(CmdNew));
-    EXPECT_EQ(w.fileListPopup()->actions()[0], menus[1]->menu()->actions()[0]);
+    EXPECT_EQ(w.fileListPopup()->actions()[2], menus[1]->menu()->actions()[0]);
+    EXPECT_EQ(w.fileListPopup()->actions()[0], menus[2]->menu()->actions()[1]);
     EXPECT_EQ(w.toolBar()->actions()[6], menus[2]->menu()->actions()[0]);
 }
 

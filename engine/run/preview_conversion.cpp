@@ -1,0 +1,173 @@
+#include "engine/run/preview_conversion.h"
+
+#include <IL/il.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <utility>
+
+#include "engine/formats/devil_writer.h"
+#include "engine/formats/library_messages.h"
+#include "engine/run/job_control.h"
+
+namespace pixalto {
+
+namespace {
+
+// A file that lives in memory only, with a name under /proc for encoders
+// that open their file by name.
+class MemoryFile {
+public:
+    MemoryFile() : fd_(::memfd_create("pixalto-output", MFD_CLOEXEC)) {}
+    ~MemoryFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+    // Lets the filler write the file from its start through a stream of its own.
+    bool fill(const FileFiller& filler) const {
+        if (fd_ < 0 || ::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) return false;
+        const int own = ::dup(fd_);
+        if (own < 0) return false;
+        std::FILE* file = ::fdopen(own, "wb");
+        if (!file) {
+            ::close(own);
+            return false;
+        }
+        bool ok = filler(file);
+        if (std::ferror(file) || std::fflush(file) != 0) ok = false;
+        if (std::fclose(file) != 0) ok = false;
+        return ok;
+    }
+
+    // Everything the file holds.
+    std::vector<uint8_t> bytes() const {
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || st.st_size <= 0) return {};
+        std::vector<uint8_t> data(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        while (done < data.size()) {
+            const ssize_t got = ::pread(fd_, data.data() + done, data.size() - done, static_cast<off_t>(done));
+            if (got <= 0) return {};
+            done += static_cast<size_t>(got);
+        }
+        return data;
+    }
+
+private:
+    int fd_;
+};
+
+// JPEG XR has no reader here (FreeImage's does not read what jxrlib writes).
+bool readsBack(const std::string& extension) { return extension != "jxr"; }
+
+// Fills the conversion; false (with the outcome's reason set) when it fails.
+bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence, MemoryConversion& result) {
+    ConvertOutcome& outcome = result.outcome;
+    FileNaming naming = namingOf(plan, file, sequence);
+    Bitmap bitmap = finishedPicture(plan, file, naming, outcome);
+    if (!bitmap) return false;
+    outcome.outputPath = outputPathOf(plan, file, naming);
+
+    // A format the picture libraries cannot read back shows the picture as
+    // handed to its writer.
+    Bitmap handed;
+    if (!readsBack(plan.outputExtension)) handed = bitmap.then(FreeImage_Clone);
+
+    const MemoryFile memory;
+    if (!memory.isOpen()) {
+        outcome.fail("cannot hold the output in memory");
+        return false;
+    }
+    const std::function<bool(const FileFiller&)> intoMemory = [&memory](const FileFiller& fill) {
+        return memory.fill(fill);
+    };
+    if (!writeFinishedPicture(std::move(bitmap), plan, outcome.writtenDepth, intoMemory, memory.path())) {
+        outcome.fail("cannot encode the picture");
+        return false;
+    }
+    result.encoded = memory.bytes();
+    result.decoded = handed ? std::move(handed) : decodeEncodedPicture(result.encoded, plan.outputExtension);
+    outcome.converted = true;
+    return true;
+}
+
+// A picture of float colours (0 to 1) as 32-bit BGRA, values clamped.
+Bitmap floatColoursToBgra(const Bitmap& bitmap) {
+    const unsigned width = bitmap.width();
+    const unsigned height = bitmap.height();
+    const unsigned channels = FreeImage_GetImageType(bitmap.get()) == FIT_RGBAF ? 4 : 3;
+    Bitmap out(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 32));
+    if (!out) return out;
+    const auto level = [](float value) {
+        return static_cast<BYTE>(value <= 0.0f ? 0 : value >= 1.0f ? 255 : static_cast<int>(value * 255.0f + 0.5f));
+    };
+    for (unsigned y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const float*>(FreeImage_GetScanLine(bitmap.get(), static_cast<int>(y)));
+        BYTE* row = FreeImage_GetScanLine(out.get(), static_cast<int>(y));
+        for (unsigned x = 0; x < width; ++x, in += channels, row += 4) {
+            row[FI_RGBA_RED] = level(in[0]);
+            row[FI_RGBA_GREEN] = level(in[1]);
+            row[FI_RGBA_BLUE] = level(in[2]);
+            row[FI_RGBA_ALPHA] = channels == 4 ? level(in[3]) : 255;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+MemoryConversion convertIntoMemory(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence) {
+    const int64_t started = steadyClockMillis();
+    MemoryConversion result;
+    LibraryMessages messages;
+    try {
+        convert(plan, file, sequence, result);
+    } catch (const std::bad_alloc&) {
+        result.outcome.fail("not enough memory");
+    } catch (const std::exception& e) {
+        result.outcome.fail(e.what());
+    }
+    result.outcome.libraryMessages = messages.summary();
+    result.outcome.millis = steadyClockMillis() - started;
+    return result;
+}
+
+Bitmap decodeEncodedPicture(const std::vector<uint8_t>& bytes, const std::string& extension) {
+    if (bytes.empty()) return Bitmap();
+    // FreeImage reads DDS only in whole blocks of 4 x 4 pixels.
+    if (extension == "dds") return readWithDevIL(bytes.data(), bytes.size(), IL_DDS);
+    // FreeImage reads the memory without changing it.
+    FIMEMORY* memory = FreeImage_OpenMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+    if (!memory) return Bitmap();
+    FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(memory, 0);
+    // Formats without a signature (TGA) are known by their extension.
+    if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(("picture." + extension).c_str());
+    Bitmap picture;
+    if (format != FIF_UNKNOWN && FreeImage_FIFSupportsReading(format))
+        picture.reset(FreeImage_LoadFromMemory(format, memory, 0));
+    FreeImage_CloseMemory(memory);
+    return picture;
+}
+
+Bitmap displayablePicture(Bitmap bitmap) {
+    if (!bitmap) return bitmap;
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap.get());
+    if (type == FIT_RGBF || type == FIT_RGBAF) return floatColoursToBgra(bitmap);
+    // Single-channel types of more than 8 bits become 8-bit grey first.
+    if (type != FIT_BITMAP && type != FIT_RGB16 && type != FIT_RGBA16)
+        bitmap = bitmap.then([](FIBITMAP* dib) { return FreeImage_ConvertToStandardType(dib, TRUE); });
+    if (bitmap && (FreeImage_GetImageType(bitmap.get()) != FIT_BITMAP || bitmap.bpp() != 32))
+        bitmap = bitmap.then(FreeImage_ConvertTo32Bits);
+    return bitmap;
+}
+
+}  // namespace pixalto

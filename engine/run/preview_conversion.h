@@ -1,0 +1,38 @@
+#pragma once
+// The conversion of one file into memory: the same steps and the same writer
+// as a run's convertFile, with the output's bytes kept in memory instead of a
+// file, and those bytes read back as the picture a viewer of the output
+// would see. Nothing is written to disk.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/bitmap.h"
+#include "engine/run/pipeline.h"
+#include "engine/run/run_plan.h"
+
+namespace pixalto {
+
+struct MemoryConversion {
+    // converted, the reason when not, the depths, the finished size and the
+    // output path the run would write (outputPath).
+    ConvertOutcome outcome;
+    std::vector<uint8_t> encoded;  // the bytes of the output file
+    // Those bytes read again (for JPEG XR, which is not read here, the
+    // picture handed to its writer); empty when unreadable.
+    Bitmap decoded;
+};
+
+// Converts the file with the plan into memory. The sequence gives "%n%",
+// "%rnd%" and the watermark's "%bpp%" as a run would.
+MemoryConversion convertIntoMemory(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence);
+
+// The picture in the bytes of a file in the format of the extension; empty
+// when they hold none that can be read.
+Bitmap decodeEncodedPicture(const std::vector<uint8_t>& bytes, const std::string& extension);
+
+// The picture as 32-bit BGRA rows (FreeImage's layout, bottom row first),
+// whatever its type and depth; empty when it cannot be shown.
+Bitmap displayablePicture(Bitmap bitmap);
+
+}  // namespace pixalto
