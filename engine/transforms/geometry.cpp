@@ -7,6 +7,7 @@
 
 #include "core/colour_text.h"
 #include "engine/transforms/picture_helpers.h"
+#include "engine/transforms/sheared_rotation.h"
 #include "engine/transforms/transforms.h"
 
 namespace pixalto {
@@ -111,7 +112,7 @@ Bitmap rotateImage(Bitmap bitmap, const ConversionSettings& settings) {
         background.rgbGreen = back.green;
         background.rgbRed = back.red;
         background.rgbReserved = 0;
-        return bitmap.then([&](FIBITMAP* dib) { return FreeImage_Rotate(dib, angle, &background); });
+        return rotateWithShears(std::move(bitmap), angle, background);
     }
     case kAdvancedRotation:
         return rotateAboutCentre(std::move(bitmap), angle, parseColourText(settings.imageRotationBackColor));

@@ -1,0 +1,179 @@
+#include "engine/transforms/sheared_rotation.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace pixalto {
+
+namespace {
+
+constexpr double kPi = 3.1415926535897932384626433832795;
+
+using Pixel = std::array<BYTE, 4>;
+
+// One line (row or column) skewed along itself: moved by a whole offset,
+// and each pixel leaves the weight's part of itself (measured from the
+// background) to the next one.
+struct Skew {
+    long offset = 0;
+    double weight = 0.0;
+};
+
+Skew skewFor(double shift) {
+    const int whole = static_cast<int>(std::floor(shift));
+    return {whole, shift - static_cast<double>(whole)};
+}
+
+// The three shears that turn a picture of width x height by an angle in
+// (-45, 45] (or its equivalent in (315, 360)): horizontal, vertical,
+// horizontal, each a line at a time, with the sizes and offsets FreeImage
+// works out. Every pixel of a shear depends on two neighbours of the line
+// before it, so any pixel of the result is found from a few source pixels.
+struct ShearPlan {
+    unsigned width1 = 0, height2 = 0, width3 = 0;
+    std::vector<Skew> first;   // per source row
+    std::vector<Skew> second;  // per column of the first shear
+    std::vector<Skew> third;   // per row of the result
+
+    ShearPlan(unsigned width, unsigned height, double degrees) {
+        const double radians = degrees * kPi / double(180);
+        const double sine = std::sin(radians);
+        const double tangent = std::tan(radians / 2);
+        width1 = width + unsigned(double(height) * std::fabs(tangent) + 0.5);
+        height2 = unsigned(double(width) * std::fabs(sine) + double(height) * std::cos(radians) + 0.5) + 1;
+        width3 = unsigned(double(height) * std::fabs(sine) + double(width) * std::cos(radians) + 0.5) + 1;
+
+        first.reserve(height);
+        for (unsigned u = 0; u < height; ++u)
+            first.push_back(skewFor(tangent >= 0 ? (u + 0.5) * tangent : (double(u) - height + 0.5) * tangent));
+
+        // Offsets advance by repeated addition, as the shears do.
+        double offset = sine > 0 ? (width - 1.0) * sine : -sine * (double(width) - width1);
+        second.reserve(width1);
+        for (unsigned u = 0; u < width1; ++u, offset -= sine) second.push_back(skewFor(offset));
+
+        offset = sine >= 0 ? (width - 1.0) * sine * -tangent : tangent * ((width - 1.0) * -sine + (1.0 - height2));
+        third.reserve(height2);
+        for (unsigned u = 0; u < height2; ++u, offset += tangent) third.push_back(skewFor(offset));
+    }
+};
+
+template <unsigned N>
+class ShearedTurn {
+public:
+    ShearedTurn(FIBITMAP* source, const ShearPlan& plan, const RGBQUAD& background)
+        : source_(source),
+          width_(FreeImage_GetWidth(source)),
+          height_(FreeImage_GetHeight(source)),
+          plan_(plan),
+          middle_(plan.width1) {
+        std::memcpy(back_.data(), &background, sizeof(RGBQUAD));
+    }
+
+    // Row y of the result into its scan line.
+    void row(unsigned y, BYTE* out) {
+        for (unsigned c = 0; c < plan_.width1; ++c) middle_[c] = secondShear(c, y);
+        const Skew skew = plan_.third[y];
+        const auto line = [&](long i) { return middle_[static_cast<size_t>(i)]; };
+        for (unsigned x = 0; x < plan_.width3; ++x, out += N) {
+            const Pixel p = skewed(line, plan_.width1, skew, x);
+            std::memcpy(out, p.data(), N);
+        }
+    }
+
+private:
+    Pixel left(const Pixel& p, double weight) const {
+        Pixel l{};
+        for (unsigned j = 0; j < N; ++j)
+            l[j] = static_cast<BYTE>(back_[j] + (p[j] - back_[j]) * weight + 0.5);
+        return l;
+    }
+
+    // Pixel x of a line of n pixels (read by line(i)) after the skew. Places
+    // the skew never writes keep the zero of a fresh picture.
+    template <typename Line>
+    Pixel skewed(const Line& line, long n, Skew skew, long x) const {
+        if (x < skew.offset) return back_;
+        const long i = x - skew.offset;
+        if (i < n) {
+            const Pixel p = line(i);
+            const Pixel l = left(p, skew.weight);
+            const Pixel before = i > 0 ? left(line(i - 1), skew.weight) : back_;
+            Pixel result{};
+            for (unsigned j = 0; j < N; ++j) result[j] = static_cast<BYTE>(p[j] - (l[j] - before[j]));
+            return result;
+        }
+        if (i == n) return left(line(n - 1), skew.weight);
+        return n + skew.offset >= 0 ? back_ : Pixel{};
+    }
+
+    Pixel sourcePixel(long row, long column) const {
+        Pixel p{};
+        std::memcpy(p.data(), FreeImage_GetScanLine(source_, static_cast<int>(row)) + column * N, N);
+        return p;
+    }
+
+    Pixel firstShear(long row, long column) const {
+        const auto line = [&](long i) { return sourcePixel(row, i); };
+        return skewed(line, width_, plan_.first[static_cast<size_t>(row)], column);
+    }
+
+    Pixel secondShear(unsigned column, unsigned row) const {
+        const auto line = [&](long i) { return firstShear(i, column); };
+        return skewed(line, height_, plan_.second[column], row);
+    }
+
+    FIBITMAP* source_;
+    long width_;
+    long height_;
+    const ShearPlan& plan_;
+    Pixel back_{};
+    std::vector<Pixel> middle_;  // one row of the second shear
+};
+
+template <unsigned N>
+void turnRows(FIBITMAP* source, FIBITMAP* result, const ShearPlan& plan, const RGBQUAD& background) {
+    ShearedTurn<N> turn(source, plan, background);
+    const unsigned height = FreeImage_GetHeight(result);
+    for (unsigned y = 0; y < height; ++y) turn.row(y, FreeImage_GetScanLine(result, static_cast<int>(y)));
+}
+
+}  // namespace
+
+Bitmap rotateWithShears(Bitmap bitmap, int degrees, const RGBQUAD& background) {
+    const unsigned bpp = bitmap.bpp();
+    const bool ours = FreeImage_GetImageType(bitmap.get()) == FIT_BITMAP && (bpp == 24 || bpp == 32);
+    // FreeImage turns the other way round, as its rows run bottom-up; it
+    // first turns by a quarter, a half or three quarters so that at most 45
+    // degrees are left for the shears.
+    double angle = -static_cast<double>(degrees);
+    while (angle >= 360) angle -= 360;
+    while (angle < 0) angle += 360;
+    int quarters = 0;
+    if (angle > 45 && angle <= 135) quarters = 90;
+    else if (angle > 135 && angle <= 225) quarters = 180;
+    else if (angle > 225 && angle <= 315) quarters = 270;
+    angle -= quarters;
+    if (!ours || angle == 0) {
+        return bitmap.then([&](FIBITMAP* dib) { return FreeImage_Rotate(dib, degrees, &background); });
+    }
+    if (quarters != 0) {
+        bitmap = bitmap.then([&](FIBITMAP* dib) { return FreeImage_Rotate(dib, -quarters, &background); });
+        if (!bitmap) return bitmap;
+    }
+
+    const ShearPlan plan(bitmap.width(), bitmap.height(), angle);
+    Bitmap result(FreeImage_AllocateT(FIT_BITMAP, static_cast<int>(plan.width3), static_cast<int>(plan.height2),
+                                      static_cast<int>(bpp)));
+    if (!result) return result;
+    if (bpp == 24)
+        turnRows<3>(bitmap.get(), result.get(), plan, background);
+    else
+        turnRows<4>(bitmap.get(), result.get(), plan, background);
+    FreeImage_CloneMetadata(result.get(), bitmap.get());
+    return result;
+}
+
+}  // namespace pixalto
