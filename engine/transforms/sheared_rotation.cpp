@@ -68,17 +68,33 @@ public:
           width_(FreeImage_GetWidth(source)),
           height_(FreeImage_GetHeight(source)),
           plan_(plan),
-          middle_(plan.width1) {
+          middle_(plan.width1),
+          parts_(plan.width1),
+          carried_(plan.width1) {
         std::memcpy(back_.data(), &background, sizeof(RGBQUAD));
     }
 
-    // Row y of the result into its scan line.
+    // Row y of the result into its scan line; rows are asked for in order.
     void row(unsigned y, BYTE* out) {
         for (unsigned c = 0; c < plan_.width1; ++c) middle_[c] = secondShear(c, y);
+        // Each pixel of the third shear takes its own part and the part its
+        // left neighbour leaves: a line of parts serves both.
         const Skew skew = plan_.third[y];
-        const auto line = [&](long i) { return middle_[static_cast<size_t>(i)]; };
-        for (unsigned x = 0; x < plan_.width3; ++x, out += N) {
-            const Pixel p = skewed(line, plan_.width1, skew, x);
+        for (unsigned c = 0; c < plan_.width1; ++c) parts_[c] = left(middle_[c], skew.weight);
+        const long n = plan_.width1;
+        for (long x = 0; x < static_cast<long>(plan_.width3); ++x, out += N) {
+            const long i = x - skew.offset;
+            Pixel p = back_;
+            if (x >= skew.offset) {
+                if (i < n) {
+                    const Pixel& before = i > 0 ? parts_[static_cast<size_t>(i - 1)] : back_;
+                    p = blend(middle_[static_cast<size_t>(i)], parts_[static_cast<size_t>(i)], before);
+                } else if (i == n) {
+                    p = parts_[static_cast<size_t>(n - 1)];
+                } else if (n + skew.offset < 0) {
+                    p = Pixel{};
+                }
+            }
             std::memcpy(out, p.data(), N);
         }
     }
@@ -91,6 +107,13 @@ private:
         return l;
     }
 
+    // A pixel less the part it leaves, plus the part its neighbour left.
+    static Pixel blend(const Pixel& p, const Pixel& part, const Pixel& before) {
+        Pixel result{};
+        for (unsigned j = 0; j < N; ++j) result[j] = static_cast<BYTE>(p[j] - (part[j] - before[j]));
+        return result;
+    }
+
     // Pixel x of a line of n pixels (read by line(i)) after the skew. Places
     // the skew never writes keep the zero of a fresh picture.
     template <typename Line>
@@ -100,10 +123,7 @@ private:
         if (i < n) {
             const Pixel p = line(i);
             const Pixel l = left(p, skew.weight);
-            const Pixel before = i > 0 ? left(line(i - 1), skew.weight) : back_;
-            Pixel result{};
-            for (unsigned j = 0; j < N; ++j) result[j] = static_cast<BYTE>(p[j] - (l[j] - before[j]));
-            return result;
+            return blend(p, l, i > 0 ? left(line(i - 1), skew.weight) : back_);
         }
         if (i == n) return left(line(n - 1), skew.weight);
         return n + skew.offset >= 0 ? back_ : Pixel{};
@@ -120,9 +140,21 @@ private:
         return skewed(line, width_, plan_.first[static_cast<size_t>(row)], column);
     }
 
-    Pixel secondShear(unsigned column, unsigned row) const {
-        const auto line = [&](long i) { return firstShear(i, column); };
-        return skewed(line, height_, plan_.second[column], row);
+    // The second shear runs down the columns: the part that the pixel above
+    // leaves is kept from the row before.
+    Pixel secondShear(unsigned column, unsigned row) {
+        const Skew skew = plan_.second[column];
+        const long i = static_cast<long>(row) - skew.offset;
+        if (i < 0) return back_;
+        if (i > height_) return height_ + skew.offset >= 0 ? back_ : Pixel{};
+        Pixel& carried = carried_[column];
+        if (i > 0 && row == 0) carried = left(firstShear(i - 1, column), skew.weight);
+        if (i == height_) return carried;
+        const Pixel p = firstShear(i, column);
+        const Pixel part = left(p, skew.weight);
+        const Pixel result = blend(p, part, i > 0 ? carried : back_);
+        carried = part;
+        return result;
     }
 
     FIBITMAP* source_;
@@ -130,7 +162,9 @@ private:
     long height_;
     const ShearPlan& plan_;
     Pixel back_{};
-    std::vector<Pixel> middle_;  // one row of the second shear
+    std::vector<Pixel> middle_;   // one row of the second shear
+    std::vector<Pixel> parts_;    // what each pixel of that row leaves to the next
+    std::vector<Pixel> carried_;  // per column, what the pixel above left
 };
 
 template <unsigned N>
