@@ -80,7 +80,7 @@ public:
         // Each pixel of the third shear takes its own part and the part its
         // left neighbour leaves: a line of parts serves both.
         const Skew skew = plan_.third[y];
-        for (unsigned c = 0; c < plan_.width1; ++c) parts_[c] = left(middle_[c], skew.weight);
+        for (unsigned c = 0; c < plan_.width1; ++c) parts_[c] = partOf(middle_[c], skew.weight);
         const long n = plan_.width1;
         for (long x = 0; x < static_cast<long>(plan_.width3); ++x, out += N) {
             const long i = x - skew.offset;
@@ -100,7 +100,9 @@ public:
     }
 
 private:
-    Pixel left(const Pixel& p, double weight) const {
+    // The part of a pixel, measured from the background, that a skew by the
+    // weight moves on to the next pixel.
+    Pixel partOf(const Pixel& p, double weight) const {
         Pixel l{};
         for (unsigned j = 0; j < N; ++j)
             l[j] = static_cast<BYTE>(back_[j] + (p[j] - back_[j]) * weight + 0.5);
@@ -122,10 +124,10 @@ private:
         const long i = x - skew.offset;
         if (i < n) {
             const Pixel p = line(i);
-            const Pixel l = left(p, skew.weight);
-            return blend(p, l, i > 0 ? left(line(i - 1), skew.weight) : back_);
+            const Pixel l = partOf(p, skew.weight);
+            return blend(p, l, i > 0 ? partOf(line(i - 1), skew.weight) : back_);
         }
-        if (i == n) return left(line(n - 1), skew.weight);
+        if (i == n) return partOf(line(n - 1), skew.weight);
         return n + skew.offset >= 0 ? back_ : Pixel{};
     }
 
@@ -148,10 +150,10 @@ private:
         if (i < 0) return back_;
         if (i > height_) return height_ + skew.offset >= 0 ? back_ : Pixel{};
         Pixel& carried = carried_[column];
-        if (i > 0 && row == 0) carried = left(firstShear(i - 1, column), skew.weight);
+        if (i > 0 && row == 0) carried = partOf(firstShear(i - 1, column), skew.weight);
         if (i == height_) return carried;
         const Pixel p = firstShear(i, column);
-        const Pixel part = left(p, skew.weight);
+        const Pixel part = partOf(p, skew.weight);
         const Pixel result = blend(p, part, i > 0 ? carried : back_);
         carried = part;
         return result;
