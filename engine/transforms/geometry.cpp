@@ -7,6 +7,7 @@
 
 #include "core/colour_text.h"
 #include "engine/transforms/picture_helpers.h"
+#include "engine/transforms/sheared_rotation.h"
 #include "engine/transforms/transforms.h"
 
 namespace pixalto {
@@ -64,12 +65,15 @@ Bitmap rotateAboutCentre(Bitmap bitmap, int angle, RgbColor back) {
     const double originX = width / 2.0;
     const double originY = height / 2.0;
     const auto turn = [&](FIBITMAP* dib) { return FreeImage_RotateEx(dib, angle, 0.0, 0.0, originX, originY, TRUE); };
+    // The picture first: each turn holds large working buffers, and the mask
+    // does not yet exist while the picture's are held.
+    bitmap = bitmap.then(turn);
+    if (!bitmap) return {};
     Bitmap mask(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 8));
     if (!mask) return {};
     for (unsigned y = 0; y < height; ++y) std::memset(FreeImage_GetScanLine(mask.get(), static_cast<int>(y)), 255, width);
     mask = mask.then(turn);
-    bitmap = bitmap.then(turn);
-    if (!bitmap || !mask) return {};
+    if (!mask) return {};
 
     const unsigned step = bitmap.bpp() / 8;
     BYTE channels[4] = {};
@@ -111,7 +115,7 @@ Bitmap rotateImage(Bitmap bitmap, const ConversionSettings& settings) {
         background.rgbGreen = back.green;
         background.rgbRed = back.red;
         background.rgbReserved = 0;
-        return bitmap.then([&](FIBITMAP* dib) { return FreeImage_Rotate(dib, angle, &background); });
+        return rotateWithShears(std::move(bitmap), angle, background);
     }
     case kAdvancedRotation:
         return rotateAboutCentre(std::move(bitmap), angle, parseColourText(settings.imageRotationBackColor));
