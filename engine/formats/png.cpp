@@ -32,13 +32,13 @@ int zlibLevelOf(int flags) {
 // The libdeflate level for a zlib level, for filtered rows and for unfiltered
 // ones (palettes, samples below 8 bits): files no larger than zlib's at the
 // same level. At the fastest level libdeflate's first level falls behind
-// zlib's on unfiltered rows by up to 5%, its second does not; the best level
-// is libdeflate's best.
+// zlib's on unfiltered rows by up to 5%, its second does not. Its levels
+// above 9 (near-optimal parsing) take minutes for a large noisy picture.
 struct DeflateLevels {
     int filtered, unfiltered;
 };
 constexpr DeflateLevels kDeflateLevels[10] = {  // by zlib level
-    {0, 0}, {1, 2}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {12, 12},
+    {0, 0}, {1, 2}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9},
 };
 
 int deflateLevelOf(int flags, const PngLayout& layout) {

@@ -188,7 +188,9 @@ TEST(PngWriter, StrongerLevelsMakeSmallerFiles) {
     EXPECT_GE(sizes[0], 300u * 200 * 3);  // stored: every byte of the picture
     EXPECT_LT(sizes[1], sizes[0]);
     EXPECT_LT(sizes[2], sizes[1]);
-    EXPECT_LE(sizes[3], sizes[2]);
+    // The best level searches further but, on a picture this small, may end a
+    // fraction of a percent either way.
+    EXPECT_LE(static_cast<double>(sizes[3]), 1.01 * static_cast<double>(sizes[2]));
     fs::remove_all(folder);
 }
 
