@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libfreeimage-dev libdevil-dev libjxr-dev libjxr-tools libopenjp2-7-dev libtiff-dev
-  libarchive-dev librsvg2-bin libpng-dev libwebp-dev libjpeg-dev zlib1g-dev libicu-dev
+  libarchive-dev librsvg2-bin libpng-dev libdeflate-dev libwebp-dev libjpeg-dev zlib1g-dev libicu-dev
   qt6-base-dev libgl-dev
   libfontconfig-dev fontconfig fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev

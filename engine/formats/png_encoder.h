@@ -1,0 +1,39 @@
+#pragma once
+// PNG files from rows of pixels in PNG's own byte order, compressed with
+// libdeflate in one piece, or stored without compression row by row.
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace pixalto {
+
+enum class PngColor : uint8_t { Grey = 0, Rgb = 2, Palette = 3, Rgba = 6 };
+
+struct PngLayout {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint8_t sampleBits = 8;  // 1, 4, 8 or 16
+    PngColor color = PngColor::Rgb;
+    std::vector<uint8_t> palette = {};  // red, green and blue of each entry
+    uint32_t dotsPerMeterX = 0;         // both above 0: a pHYs chunk
+    uint32_t dotsPerMeterY = 0;
+    bool interlaced = false;  // Adam7
+};
+
+// The bytes of one row of the layout.
+size_t pngRowBytes(const PngLayout& layout);
+
+// Fills row (pngRowBytes bytes) with the picture's row y, the top row 0.
+using PngRowSource = std::function<void(uint32_t y, uint8_t* row)>;
+
+// Whether compressed rows of the layout are filtered (as libpng decides: not
+// for palettes nor for samples below 8 bits).
+bool pngRowsFiltered(const PngLayout& layout);
+
+// deflateLevel 0 (stored blocks, written row by row) or libdeflate's 1
+// (fastest) to 12 (best). False when a write fails, memory runs out or the
+// run is interrupted.
+bool writePngFile(const PngLayout& layout, const PngRowSource& rows, int deflateLevel, std::FILE* file);
+
+}  // namespace pixalto
