@@ -1,6 +1,10 @@
 #pragma once
 // PNG files from rows of pixels in PNG's own byte order, compressed with
 // libdeflate in one piece, or stored without compression row by row.
+// The chunks and the row filters are written here because the packaged PNG
+// libraries (libpng, libspng) compress only through zlib, whose deflate is
+// most of a compressed PNG's time; libdeflate gives the same sizes in about
+// half of it but has no PNG layer of its own.
 #include <cstdint>
 #include <cstdio>
 #include <functional>
