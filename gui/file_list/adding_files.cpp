@@ -159,8 +159,13 @@ void handleDrop(FileListContext& ctx, const QMimeData& data) {
     if (!paths.empty()) handleDroppedPaths(ctx, paths);
 }
 
+namespace {
+bool handling = false;  // a drop is in hand
+}  // namespace
+
+bool handlingDrop() { return handling; }
+
 void handleDroppedPaths(FileListContext& ctx, const std::vector<std::string>& paths) {
-    static bool handling = false;
     if (handling || paths.empty()) return;
     handling = true;
     // One count for the whole drop.

@@ -45,6 +45,8 @@ std::vector<std::string> droppedPaths(const QMimeData& data);
 // queued call, so the drag source is not kept waiting by a long scan.
 void handleDrop(FileListContext& ctx, const QMimeData& data);
 void handleDroppedPaths(FileListContext& ctx, const std::vector<std::string>& paths);
+// True while a drop is being handled (its scans run, the list changes).
+bool handlingDrop();
 
 // Output-folder dialog (command 7).
 void selectOutputFolder(FileListContext& ctx);
