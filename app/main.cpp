@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "app/desktop_launch.h"
 #include "cli/batch_end.h"
@@ -14,6 +15,7 @@
 #include "engine/formats/library_messages.h"
 #include "engine/formats/output_format.h"
 #include "platform/allocator.h"
+#include "platform/instance_channel.h"
 #include "platform/instance_guard.h"
 #include "platform/paths.h"
 
@@ -50,9 +52,21 @@ int main(int argc, char** argv) {
     iluInit();
 
     const Parameters params(argv + (argc > 0 ? 1 : 0), argv + argc);
-    // A second instance ends at once, with one line that says why.
+    // A second instance ends at once, with one line that says why. Files and
+    // folders it was to open go to the running desktop's window, if it takes them.
     if (!acquireInstanceGuard(productTitle())) {
-        std::fprintf(stderr, "pixalto: %s is already running; nothing was done\n", productTitle().c_str());
+        const std::string title = productTitle();
+        const std::vector<std::string> paths = openWithPaths(params);
+        if (paths.empty())
+            std::fprintf(stderr, "pixalto: %s is already running; nothing was done\n", title.c_str());
+        else if (handOverPaths(instanceSocketPath(title), paths) == HandOver::Taken)
+            std::fprintf(stderr, "pixalto: %s is already running; its window adds the files and folders given\n",
+                         title.c_str());
+        else
+            std::fprintf(stderr,
+                         "pixalto: %s is already running and takes no files now; the files and folders were not "
+                         "handed over\n",
+                         title.c_str());
         // A scheduler may start the task again later.
         return exitStatusFor(BatchEnd::Interrupted, schedulerStatusesWanted(params));
     }

@@ -244,6 +244,18 @@ DesktopRequest mainWindowRequest(const CommandLineScan& scan) {
     return request;
 }
 
+std::vector<std::string> openWithPaths(const Parameters& params) {
+    if (params.empty() || firstRequest(params) != FirstRequest::None) return {};
+    inputKinds();
+    outputFormats();
+    ConversionSettings settings;
+    RunRequest request;
+    applyDefaults(settings, true);
+    const CommandLineScan scan = scanCommandLine(params, settings, request);
+    if (!scan.errorText.empty() || request.consoleRun) return {};
+    return mainWindowRequest(scan).paths;
+}
+
 bool schedulerStatusesWanted(const Parameters& params) {
     bool wanted = false;
     for (size_t i = 0; i < params.size(); ++i) {

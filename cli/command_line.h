@@ -75,4 +75,9 @@ bool schedulerStatusesWanted(const Parameters& params);
 // them (a file manager's "Open with" starts "pixalto FILE...").
 DesktopRequest mainWindowRequest(const CommandLineScan& scan);
 
+// The files and folders this command line would have a new main window add
+// ("Open with"), made absolute; empty when it asks for anything else (a
+// console run, a first-parameter request, an option error). Runs nothing.
+std::vector<std::string> openWithPaths(const Parameters& params);
+
 }  // namespace pixalto

@@ -96,6 +96,7 @@ constexpr LanguagePair kBuiltInTexts[] = {
     {"Ask break export", "Do you want to break the export?"},
     {"Ask break conversion", "Do you want to break the conversion?"},
     {"Files refused", "%s1% dropped file(s) not added: not PCX pictures, empty, or listed already"},
+    {"Line break names", "%s1% file(s) not added: a line break in the name"},
     {"Empty extensions", "Please, fill all required fields and try again!"},
     {"_GROUP_", "Dialog"},
     {"Select Input Files", "Select Input Files"},

@@ -6,13 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "config/language_table.h"
 #include "platform/dates.h"
 #include "config/settings_file.h"
 #include "core/format_catalogue.h"
 #include "engine/formats/output_format.h"
+#include "cli/command_line.h"
 #include "engine/render/linked_layer.h"
+#include "gui/main_window/handed_paths.h"
 #include "gui/main_window/main_window.h"
 #include "gui/pictures/picture_tables.h"
 #include "gui/interrupt_watch.h"
@@ -21,6 +24,7 @@
 #include "gui/main_window/start_up.h"
 #include "gui/service_windows/screenshot_mode.h"
 #include "gui/service_windows/uninstall_page.h"
+#include "platform/instance_channel.h"
 #include "platform/interrupts.h"
 #include "services/recent_folders.h"
 
@@ -97,7 +101,14 @@ int runMainWindow(const DesktopRequest& request) {
     window.show();
     QTimer::singleShot(0, &window, [&window, &request] { finishStartUp(window, request.paths, localDateValueNow()); });
 
+    // Later starts hand their files over while the window is open.
+    HandedPaths handed(window);
+    std::optional<InstanceListener> listener;
+    listener.emplace(instanceSocketPath(productTitle()),
+                     [&handed](std::vector<std::string> paths) { handed.receive(std::move(paths)); });
+
     QApplication::exec();
+    listener.reset();
 
     // Orderly shutdown: the window's state, the recent folders, the file, the guard.
     DesktopSettings& kept = window.settings();

@@ -119,8 +119,14 @@ bool addInputFile(InputIntake& intake, const std::string& path) {
     return hasAcceptedExtension(path) && addInputFileOfSize(intake, path, fileSizeOf(path));
 }
 
+bool holdsLineBreak(std::string_view path) { return path.find_first_of("\r\n") != std::string_view::npos; }
+
 bool addInputFileOfSize(InputIntake& intake, std::string path, int64_t size) {
     if (size == 0) return false;
+    if (intake.refuseLineBreaks && holdsLineBreak(path)) {
+        ++intake.lineBreaksRefused;
+        return false;
+    }
     InputFileEntry& entry = intake.list.lookup(std::move(path));
     if (entry.added == 1) return false;
     entry.relativeFolder = relativeFolderOf(entry.path, intake.inputRoot);

@@ -50,7 +50,15 @@ struct InputIntake {
     // Told of each folder a scan could not list (it is left out), with the
     // reason ("Permission denied"); empty for nobody.
     std::function<void(const std::string& folder, const std::string& reason)> onUnreadableFolder = {};
+    // Set: a name holding a line break is refused (the desktop keeps lists
+    // of one path a line, which could not hold it) and counted here, on the
+    // thread that adds.
+    bool refuseLineBreaks = false;
+    int32_t lineBreaksRefused = 0;
 };
+
+// True when the path holds a line feed or a carriage return.
+bool holdsLineBreak(std::string_view path);
 
 // The one add-file rule. True when the path was added.
 bool addInputFile(InputIntake& intake, const std::string& path);

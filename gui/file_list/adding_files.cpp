@@ -99,6 +99,8 @@ bool selectInputFiles(FileListContext& ctx) {
     }
     request.inputPath.clear();
     flushAddedFiles(ctx);
+    if (intake.lineBreaksRefused > 0 && ctx.setStatusText)
+        ctx.setStatusText(withLineBreakNote("", intake.lineBreaksRefused));
     if (ctx.postResize) ctx.postResize();
     return added;
 }
@@ -125,10 +127,18 @@ void scanWithProgress(FileListContext& ctx, JobControl& control) {
     run.body = [&intake](JobControl& own) { scanInputFolder(own, intake); };
     run.stopQuestion = Question::BreakImport;
     run.onPoll = [&ctx] { flushAddedFiles(ctx); };
-    run.onEnded = [&ctx](const JobOutcome& outcome) {
-        if (ctx.setStatusText) ctx.setStatusText(statusTextFor(outcome, "Import is not complete", "Import complete"));
+    run.onEnded = [&ctx, &intake](const JobOutcome& outcome) {
+        if (ctx.setStatusText)
+            ctx.setStatusText(withLineBreakNote(statusTextFor(outcome, "Import is not complete", "Import complete"),
+                                                intake.lineBreaksRefused));
     };
     runJobDialog(window, *ctx.boxes, run, control);
+}
+
+std::string withLineBreakNote(const std::string& status, int32_t refused) {
+    if (refused <= 0) return status;
+    const std::string note = fillPlaceholders(languageText("Msg", "Line break names"), std::to_string(refused));
+    return status.empty() ? note : status + "; " + note;
 }
 
 std::vector<std::string> droppedPaths(const QMimeData& data) {
@@ -149,8 +159,13 @@ void handleDrop(FileListContext& ctx, const QMimeData& data) {
     if (!paths.empty()) handleDroppedPaths(ctx, paths);
 }
 
+namespace {
+bool handling = false;  // a drop is in hand
+}  // namespace
+
+bool handlingDrop() { return handling; }
+
 void handleDroppedPaths(FileListContext& ctx, const std::vector<std::string>& paths) {
-    static bool handling = false;
     if (handling || paths.empty()) return;
     handling = true;
     // One count for the whole drop.

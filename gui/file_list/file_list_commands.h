@@ -28,8 +28,13 @@ bool selectInputFiles(FileListContext& ctx);
 bool selectInputFolder(FileListContext& ctx);
 
 // Scans the chosen inputRoot under the progress window and sets the status
-// text with the control's result count (the scans of one drop add up).
+// text with the control's result count (the scans of one drop add up) and
+// the files refused for a line break in their names.
 void scanWithProgress(FileListContext& ctx, JobControl& control);
+
+// A status text with, when any file was refused for a line break in its
+// name, how many were (the note alone for an empty status).
+std::string withLineBreakNote(const std::string& status, int32_t refused);
 
 // The paths of a drop in their order; empty unless the data holds local files.
 std::vector<std::string> droppedPaths(const QMimeData& data);
@@ -40,6 +45,8 @@ std::vector<std::string> droppedPaths(const QMimeData& data);
 // queued call, so the drag source is not kept waiting by a long scan.
 void handleDrop(FileListContext& ctx, const QMimeData& data);
 void handleDroppedPaths(FileListContext& ctx, const std::vector<std::string>& paths);
+// True while a drop is being handled (its scans run, the list changes).
+bool handlingDrop();
 
 // Output-folder dialog (command 7).
 void selectOutputFolder(FileListContext& ctx);

@@ -24,7 +24,9 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 InputIntake FileListModel::intake(const std::string& inputRoot) {
-    return {inputs_, inputRoot, [this](const std::string& path) { enqueue(path); }};
+    InputIntake intake{inputs_, inputRoot, [this](const std::string& path) { enqueue(path); }};
+    intake.refuseLineBreaks = true;  // the list's export writes a path a line
+    return intake;
 }
 
 void FileListModel::enqueue(std::string path) {

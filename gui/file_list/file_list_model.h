@@ -37,6 +37,7 @@ public:
     const InputFileList& inputs() const { return inputs_; }
     // Where the add-file rule puts files for these rows: the list, and a row
     // queued for each path added. inputRoot gives the files' subfolders.
+    // Names holding a line break are refused and counted in the intake.
     InputIntake intake(const std::string& inputRoot);
 
     // Any thread: queues a path; the first path of a batch posts the flush.

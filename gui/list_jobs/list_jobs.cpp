@@ -45,6 +45,7 @@ struct ListJob {
     Question stopQuestion;
     const char* stoppedKey;
     const char* completeKey;
+    const InputIntake* intake = nullptr;  // the import's, for its refused names
 };
 
 JobOutcome runListJobDialog(FileListContext& ctx, const ListJob& job) {
@@ -55,7 +56,9 @@ JobOutcome runListJobDialog(FileListContext& ctx, const ListJob& job) {
     run.stopQuestion = job.stopQuestion;
     run.onPoll = [&ctx] { flushAddedFiles(ctx); };
     run.onEnded = [&ctx, &job](const JobOutcome& outcome) {
-        if (ctx.setStatusText) ctx.setStatusText(statusTextFor(outcome, job.stoppedKey, job.completeKey));
+        if (!ctx.setStatusText) return;
+        const std::string status = statusTextFor(outcome, job.stoppedKey, job.completeKey);
+        ctx.setStatusText(job.intake ? withLineBreakNote(status, job.intake->lineBreaksRefused) : status);
     };
     JobControl control;
     return runJobDialog(window, *ctx.boxes, run, control);
@@ -72,7 +75,7 @@ bool importList(FileListContext& ctx) {
     InputIntake intake = ctx.model->intake(request.inputRoot);
     const JobBody body = [&intake, &path](JobControl& control) { importListFile(control, intake, path); };
     runListJobDialog(ctx, {"Import Progress", importBarMaximum(path), body, Question::BreakImport,
-                           "Import is not complete", "Import complete"});
+                           "Import is not complete", "Import complete", &intake});
     return true;
 }
 

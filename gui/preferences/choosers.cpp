@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 
 namespace pixalto {
 
@@ -14,13 +15,20 @@ Choosers systemChoosers() {
         return chosen;
     };
     choosers.font = [](QWidget* parent, const QString& family, int pointSize) -> std::optional<FontChoice> {
-        bool accepted = false;
+        // The dialog lists installed families only. A name that fontconfig
+        // answers with a substitute (Arial: Liberation Sans) opens on the
+        // face that stands in for it, not on the dialog's first family.
         QFont preset(family);
         if (pointSize > 0) preset.setPointSize(pointSize);
-        const QFont chosen = QFontDialog::getFont(&accepted, preset, parent);
-        if (!accepted) return std::nullopt;
-        return FontChoice{chosen.family(),     chosen.pointSize(), chosen.bold(),
-                          chosen.italic(),     chosen.underline(), chosen.strikeOut()};
+        preset.setFamily(QFontInfo(preset).family());
+        QFontDialog dialog(preset, parent);
+        const QString opened = dialog.currentFont().family();
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        const QFont chosen = dialog.selectedFont();
+        // Accepted on the face it opened with: the list's name stays.
+        const QString face = chosen.family() == opened ? family : chosen.family();
+        return FontChoice{face, chosen.pointSize(), chosen.bold(), chosen.italic(), chosen.underline(),
+                          chosen.strikeOut()};
     };
     choosers.file = [](QWidget* parent, const QString& title, const QString& preset,
                        const QString& filters) -> std::optional<QString> {

@@ -4,11 +4,13 @@
 #include <QMimeData>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 
 #include "engine/run/jobs.h"
 #include "engine/run/pause_gate.h"
 #include "gui/file_list/file_list_commands.h"
+#include "gui/list_jobs/list_jobs.h"
 #include "tests/gui/file_list_fixture.h"
 #include "tests/support/recording_doubles.h"
 
@@ -169,6 +171,39 @@ TEST_F(FileListAdding, ADropSaysHowManyOfItsFilesWereNotAdded) {
         EXPECT_EQ(statusTexts, c.statuses) << c.paths.size();
     }
     EXPECT_EQ(rows(), (std::vector<std::string>{good, other}));
+}
+
+// A name holding a line break could not survive the list's export and
+// import (a path a line): every way in refuses it and says how many.
+TEST_F(FileListAdding, NamesWithALineBreakAreRefusedWhereverFilesComeInAndCounted) {
+    const std::string folder = path("breaks");
+    const std::string plain = write("breaks/plain.pcx");
+    const std::string feed = write("breaks/two\nlines.pcx");
+    const std::string ret = write("breaks/carriage\rreturn.pcx");
+    const std::string list = write("list.txt", folder + "\n");
+    const std::string note = "2 file(s) not added: a line break in the name";
+    const std::string scanned = "Import complete, new files added: 1; " + note;
+    struct Case {
+        const char* way;
+        std::function<void()> add;
+        std::string status;
+    };
+    const Case cases[] = {
+        {"add dialog", [&] { choosers.files.push_back({feed, plain, ret}); selectInputFiles(ctx); }, note},
+        {"drop of files", [&] { handleDrop(ctx, *filesDrop({feed, ret, plain})); },
+         "2 dropped file(s) not added: not PCX pictures, empty, or listed already"},
+        {"folder dialog", [&] { choosers.folder.push_back(folder); selectInputFolder(ctx); }, scanned},
+        {"drop of a folder", [&] { handleDrop(ctx, *filesDrop({folder})); }, scanned},
+        {"import", [&] { choosers.file.push_back(list); importList(ctx); }, scanned},
+    };
+    for (const Case& c : cases) {
+        clearRows(ctx);
+        statusTexts.clear();
+        c.add();
+        EXPECT_EQ(rows(), std::vector<std::string>{plain}) << c.way;
+        EXPECT_EQ(model->inputs().size(), 1u) << c.way;
+        EXPECT_EQ(lastStatus(), c.status) << c.way;
+    }
 }
 
 TEST_F(FileListAdding, DropsWithoutLocalFilesChangeNothing) {

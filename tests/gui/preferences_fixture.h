@@ -52,8 +52,9 @@ protected:
 
     template <typename T>
     static std::optional<T> next(std::deque<std::optional<T>>& answers) {
-        if (answers.empty()) return std::nullopt;
-        std::optional<T> answer = answers.front();
+        std::optional<T> answer;
+        if (answers.empty()) return answer;
+        answer.swap(answers.front());
         answers.pop_front();
         return answer;
     }
