@@ -271,6 +271,8 @@ constexpr LanguagePair kBuiltInTexts[] = {
     {"File Timestamp", "File Timestamp:"},
     {"Custom Timestamp", "Custom Timestamp:"},
     {"Keep Subfolders", "Keep Subfolders:"},
+    {"Verify Outputs", "Verify Outputs:"},
+    {"Write Manifest", "Write Manifest:"},
     {"Title", "Preferences..."},
     {"Save window position", "Save Window's Coords:"},
     {"UI Theme", "Theme:"},

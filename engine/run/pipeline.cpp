@@ -21,6 +21,7 @@
 #include "engine/formats/library_messages.h"
 #include "engine/output/output_names.h"
 #include "engine/output/save.h"
+#include "engine/output/verified_write.h"
 #include "engine/transforms/transforms.h"
 #include "platform/interrupts.h"
 #include "platform/paths.h"
@@ -57,15 +58,18 @@ Bitmap convertToTargetDepth(Bitmap bitmap, const RunPlan& plan, ConvertOutcome& 
 }
 
 // The format's writer fills a temporary file that takes the output's name
-// once it is complete.
-bool saveOutput(Bitmap bitmap, FileJob& job, const RunPlan& plan) {
+// once it is complete (and, with verification on, once it reads back).
+bool saveOutput(Bitmap bitmap, FileJob& job, const RunPlan& plan, ConvertOutcome& outcome) {
     const OutputFormatDescriptor* format = plan.format;
     if (!format || !format->write) return false;
     if (format->beforeWrite) format->beforeWrite(bitmap.get());
+    outcome.outputPronom = format->pronom;
+    outcome.writtenPalette = bitmap.bpp() <= 8 ? static_cast<int32_t>(FreeImage_GetColorsUsed(bitmap.get())) : 0;
     const std::function<bool(const FileFiller&)> intoFile = [&job](const FileFiller& fill) {
         return writeThroughTempFile(job.outputPath, job.tempPath, fill);
     };
     const WriteJob write{plan.settings, format->formatId, plan.saveFlags, job.targetBitDepth, intoFile, job.tempPath};
+    if (plan.settings.verifyOutputs) return writeVerified(std::move(bitmap), *format, write, outcome.verification);
     return format->write(std::move(bitmap), write);
 }
 
@@ -153,9 +157,11 @@ bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& se
     // rename never crosses file systems.
     job.tempPath = folderPart(job.outputPath) + makeTempName() + "." + plan.outputExtension;
     clearSaveError();
-    if (!saveOutput(std::move(bitmap), job, plan)) {
+    if (!saveOutput(std::move(bitmap), job, plan, outcome)) {
         outcome.writeError = lastSaveError();
-        return fail(interrupted() ? kInterrupted : saveFailureText(job.outputPath));
+        if (interrupted()) return fail(kInterrupted);
+        return fail(outcome.verification.reason.empty() ? saveFailureText(job.outputPath)
+                                                        : outcome.verification.reason);
     }
     outcome.converted = true;
     return true;

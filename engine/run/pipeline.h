@@ -7,6 +7,7 @@
 #include "core/conversion_settings.h"
 #include "engine/bitmap.h"
 #include "engine/output/output_names.h"
+#include "engine/output/verify_output.h"
 #include "engine/run/run_plan.h"
 
 namespace pixalto {
@@ -30,6 +31,10 @@ struct ConvertOutcome {
     // (ENOSPC, EACCES, ...); 0 when the output was written or the picture
     // itself was the problem.
     int writeError = 0;
+    // The read-back check of the output, when the run verifies.
+    Verification verification;
+    int32_t writtenPalette = 0;  // colours in the written picture's table; 0 without one
+    std::string outputPronom;    // the output format's PRONOM identifier, "" when none is noted
 
     // The file fails with the reason; what was found out so far stays.
     void fail(std::string why) {
