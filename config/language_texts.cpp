@@ -78,6 +78,7 @@ constexpr LanguagePair kBuiltInTexts[] = {
     {"Conversion is not complete", "Conversion stopped"},
     {"Progress", "(%s1%/%s2%)"},
     {"Files converted", "Files converted: %s1% of %s2%"},
+    {"Files failed verification", "Failed verification: %s1%"},
     {"New Update", "New Update"},
     {"New Update Text", "A new version of Pixalto is available! Are you ready to download it right now?"},
     {"No Update", "No Update"},

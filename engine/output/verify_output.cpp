@@ -128,7 +128,7 @@ using Compare = std::function<Verification(const Decoded&)>;
 Verification unreadable() {
     Verification v;
     v.status = VerifyStatus::Failed;
-    v.reason = "verification failed: the written file cannot be read back";
+    v.reason = std::string(kVerificationFailed) + ": the written file cannot be read back";
     return v;
 }
 
@@ -203,7 +203,7 @@ Verification compareWith(const Decoded& read, FIBITMAP* written, bool lossy, con
     Verification v;
     if (read.width != width || read.height != height) {
         v.status = VerifyStatus::Failed;
-        v.reason = "verification failed: the written file holds " + sizeText(read.width, read.height) +
+        v.reason = std::string(kVerificationFailed) + ": the written file holds " + sizeText(read.width, read.height) +
                    " pixels, not " + sizeText(width, height);
         return v;
     }
@@ -243,7 +243,7 @@ Verification compareWith(const Decoded& read, FIBITMAP* written, bool lossy, con
     } else {
         v.status = VerifyStatus::Failed;
         v.psnr = 0;
-        v.reason = "verification failed: " + std::to_string(differing) + " of " +
+        v.reason = std::string(kVerificationFailed) + ": " + std::to_string(differing) + " of " +
                    std::to_string(static_cast<uint64_t>(width) * height) + " pixels differ, the first at (" +
                    std::to_string(firstX) + "," + std::to_string(firstY) + ")";
     }

@@ -17,6 +17,10 @@ enum class VerifyStatus {
     Unchecked,  // no reader for the format: published unchecked
 };
 
+// How the reason of a file that failed verification begins.
+inline constexpr const char* kVerificationFailed = "verification failed";
+inline bool isVerificationFailure(const std::string& reason) { return reason.rfind(kVerificationFailed, 0) == 0; }
+
 // The PSNR noted for a lossy output that reads back without a change.
 inline constexpr double kIdenticalPsnr = 100.0;
 
