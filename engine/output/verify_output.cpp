@@ -144,24 +144,36 @@ Verification readWithDevIL(const std::string& path, const Precision& precision, 
     const ILenum type = precision.levels[0] == 0       ? IL_FLOAT
                         : precision.levels[0] > 255 ? IL_UNSIGNED_SHORT
                                                     : IL_UNSIGNED_BYTE;
-    if (ilLoadImage(path.c_str()) == IL_TRUE && ilConvertImage(IL_RGBA, type) == IL_TRUE) {
+    bool loaded = ilLoadImage(path.c_str()) == IL_TRUE;
+    // 8-bit colour pictures are read as they were decoded; anything else is
+    // converted to RGBA first (a second copy for the moment of converting).
+    const ILint format = ilGetInteger(IL_IMAGE_FORMAT);
+    const bool asDecoded = loaded && type == IL_UNSIGNED_BYTE && ilGetInteger(IL_IMAGE_TYPE) == IL_UNSIGNED_BYTE &&
+                           (format == IL_RGB || format == IL_BGR || format == IL_RGBA || format == IL_BGRA);
+    if (loaded && !asDecoded) loaded = ilConvertImage(IL_RGBA, type) == IL_TRUE;
+    if (loaded) {
         Decoded d;
         d.width = static_cast<unsigned>(ilGetInteger(IL_IMAGE_WIDTH));
         d.height = static_cast<unsigned>(ilGetInteger(IL_IMAGE_HEIGHT));
         const bool topDown = ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_UPPER_LEFT;
         const ILubyte* data = ilGetData();
+        const unsigned channels = asDecoded && (format == IL_RGB || format == IL_BGR) ? 3 : 4;
+        const bool blueFirst = asDecoded && (format == IL_BGR || format == IL_BGRA);
         const size_t channelBytes = type == IL_FLOAT ? 4 : type == IL_UNSIGNED_SHORT ? 2 : 1;
-        const size_t pitch = static_cast<size_t>(d.width) * 4 * channelBytes;
+        const size_t pitch = static_cast<size_t>(d.width) * channels * channelBytes;
         d.row = [&](unsigned y, std::vector<Colour>& out) {
             const ILubyte* line = data + pitch * (topDown ? d.height - 1 - y : y);
             out.resize(d.width);
-            for (unsigned x = 0; x < d.width; ++x)
-                for (unsigned ch = 0; ch < 4; ++ch) {
-                    const size_t at = static_cast<size_t>(x) * 4 + ch;
-                    if (type == IL_UNSIGNED_BYTE) out[x][ch] = fromByte(line[at]);
-                    else if (type == IL_UNSIGNED_SHORT) out[x][ch] = fromWord(reinterpret_cast<const ILushort*>(line)[at]);
-                    else std::memcpy(&out[x][ch], line + at * 4, 4);
+            for (unsigned x = 0; x < d.width; ++x) {
+                out[x][3] = 1.0f;
+                for (unsigned ch = 0; ch < channels; ++ch) {
+                    const size_t at = static_cast<size_t>(x) * channels + ch;
+                    const unsigned to = blueFirst && ch < 3 ? 2 - ch : ch;
+                    if (type == IL_UNSIGNED_BYTE) out[x][to] = fromByte(line[at]);
+                    else if (type == IL_UNSIGNED_SHORT) out[x][to] = fromWord(reinterpret_cast<const ILushort*>(line)[at]);
+                    else std::memcpy(&out[x][to], line + at * 4, 4);
                 }
+            }
         };
         if (data) result = compare(d);
     }
