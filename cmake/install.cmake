@@ -45,6 +45,8 @@ add_custom_target(pixalto_docs ALL DEPENDS "${PIXALTO_DOCS_OUT}/pixalto.1.gz" "$
 install(TARGETS pixalto RUNTIME DESTINATION "${PIXALTO_PROGRAM_DIR}")
 install(TARGETS pixalto_drawing pixalto_desktop LIBRARY DESTINATION "${PIXALTO_PROGRAM_DIR}")
 install(FILES "${PIXALTO_BUILD_FOLDER}/pixalto-manual.html" DESTINATION "${PIXALTO_PROGRAM_DIR}")
+# The archive preset, a profile for preservation copies, beside the program.
+install(FILES packaging/archive.ini DESTINATION "${PIXALTO_PROGRAM_DIR}")
 # Theme packs made by the build, when there are any.
 install(DIRECTORY "${PIXALTO_BUILD_FOLDER}/gfx" DESTINATION "${PIXALTO_PROGRAM_DIR}" OPTIONAL
   FILES_MATCHING PATTERN "*.zip")

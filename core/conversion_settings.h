@@ -142,6 +142,8 @@ struct ConversionSettings {
     int8_t outFoldersHistory = 1;
     int8_t outFoldersNumber = 5;
     int8_t keepSubfolders = 1;
+    int8_t verifyOutputs = 0;
+    int8_t writeManifest = 0;
 };
 
 // The maker's one-line rights notice: default watermark text and banner line.

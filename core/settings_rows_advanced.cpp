@@ -37,6 +37,18 @@ std::vector<SettingRow> advancedSettingRows() {
          .kind = OptionKind::Switch, .switchValue = 0,
          .description = "Writes every output straight into the output folder, without the input's subfolders.",
          .debugLabel = "Keep Subfolders: ", .label = "Keep Subfolders"},
+        {.name = "verifyOutputs", .field = &S::verifyOutputs,
+         .fileGroup = "Advanced", .fileKey = "Verify Outputs", .fileDefault = "0", .option = "--VERIFY",
+         .kind = OptionKind::Switch,
+         .description = "Reads each output back before it takes its name and compares it with the picture written: "
+                        "a lossless output that differs fails and is not kept; a lossy one gets its PSNR noted.",
+         .label = "Verify Outputs"},
+        {.name = "writeManifest", .field = &S::writeManifest,
+         .fileGroup = "Advanced", .fileKey = "Write Manifest", .fileDefault = "0", .option = "--MANIFEST",
+         .kind = OptionKind::Switch,
+         .description = "Writes manifest-sha256.txt into the output folder: the SHA-256 of each output and its path "
+                        "below the folder, as sha256sum -c reads it.",
+         .label = "Write Manifest"},
     };
 }
 

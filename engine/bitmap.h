@@ -1,7 +1,8 @@
 #pragma once
 // Owning handle of a FreeImage bitmap. A picture step takes a Bitmap by value
 // and returns the one to continue with, so a step that makes a new bitmap
-// releases its input when the old handle goes out of scope.
+// releases its input when the old handle goes out of scope. A borrowed
+// handle lends a bitmap that its owner keeps: it never unloads it.
 #include <FreeImage.h>
 
 #include <utility>
@@ -12,12 +13,21 @@ class Bitmap {
 public:
     Bitmap() = default;
     explicit Bitmap(FIBITMAP* dib) : dib_(dib) {}
+    // A handle on the owner's bitmap for a callee that takes a Bitmap: what
+    // the callee does with the handle leaves the bitmap loaded.
+    static Bitmap borrowed(FIBITMAP* dib) {
+        Bitmap b(dib);
+        b.owned_ = false;
+        return b;
+    }
     ~Bitmap() { reset(); }
-    Bitmap(Bitmap&& other) noexcept : dib_(std::exchange(other.dib_, nullptr)) {}
+    Bitmap(Bitmap&& other) noexcept
+        : dib_(std::exchange(other.dib_, nullptr)), owned_(std::exchange(other.owned_, true)) {}
     Bitmap& operator=(Bitmap&& other) noexcept {
         if (this != &other) {
             reset();
             dib_ = std::exchange(other.dib_, nullptr);
+            owned_ = std::exchange(other.owned_, true);
         }
         return *this;
     }
@@ -27,7 +37,8 @@ public:
     FIBITMAP* get() const { return dib_; }
     FIBITMAP* release() { return std::exchange(dib_, nullptr); }
     void reset(FIBITMAP* dib = nullptr) {
-        if (dib_ && dib_ != dib) FreeImage_Unload(dib_);
+        if (dib_ && dib_ != dib && owned_) FreeImage_Unload(dib_);
+        if (dib_ != dib) owned_ = true;
         dib_ = dib;
     }
     explicit operator bool() const { return dib_ != nullptr; }
@@ -46,6 +57,7 @@ public:
 
 private:
     FIBITMAP* dib_ = nullptr;
+    bool owned_ = true;
 };
 
 }  // namespace pixalto

@@ -18,6 +18,10 @@ const OutputFormatDescriptor& ddsFormat() {
         .write = [](Bitmap bitmap, const WriteJob& job) {
             return writeWithDevIL(std::move(bitmap), true, job);
         },
+        .lossy = alwaysLossy,
+        // Read back by DevIL, which wrote it: FreeImage reads only the whole 4x4 blocks of a
+        // picture whose sides are no multiples of 4.
+        .readBack = Readback::DevIL,
     };
     return format;
 }

@@ -11,10 +11,6 @@
 
 namespace pixalto {
 
-namespace {
-
-// DevIL keeps one global state (bound image, error, file callbacks): one
-// caller at a time.
 std::mutex& devilLock() {
     static std::mutex lock;
     return lock;
@@ -27,6 +23,8 @@ void initDevIL() {
         iluInit();
     });
 }
+
+namespace {
 
 // DevIL writes through these while it saves: "opening" the file by name
 // hands it the file that is already open, so every byte goes to a file

@@ -1,10 +1,16 @@
 #pragma once
 // DevIL's writers, writing into an open file.
 #include <cstddef>
+#include <mutex>
 
 #include "engine/formats/output_format.h"
 
 namespace pixalto {
+
+// DevIL keeps one global state (bound image, error, file callbacks): every
+// use holds this lock, after initDevIL().
+std::mutex& devilLock();
+void initDevIL();
 
 // Writes the picture's BGR or BGRA bits as the DevIL type through
 // job.intoFile; the bitmap is released as soon as DevIL holds its copy.

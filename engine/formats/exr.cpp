@@ -15,6 +15,9 @@ const OutputFormatDescriptor& exrFormat() {
         .options = {&C::exrBpp, &C::exrCompression},
         .saveFlags = [](const C& s) { return pickFlag(s.exrCompression, {EXR_NONE, EXR_ZIP, EXR_PIZ, EXR_PXR24, EXR_B44}); },
         .write = freeImageWriter,
+        .lossy = alwaysLossy,
+        // Read back by FreeImage: DevIL has no reader.
+        .readBack = Readback::FreeImage,
     };
     return format;
 }

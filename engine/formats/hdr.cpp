@@ -14,6 +14,7 @@ const OutputFormatDescriptor& hdrFormat() {
         .depths = {96},
         .options = {&C::hdrBpp},
         .write = freeImageWriter,
+        .lossy = alwaysLossy,
     };
     return format;
 }

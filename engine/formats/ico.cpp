@@ -37,6 +37,8 @@ const OutputFormatDescriptor& icoFormat() {
         .options = {&C::icoBpp},
         .fitPicture = limitIconSize,
         .write = write,
+        // Read back by FreeImage: DevIL reads 16-bit icons as one pixel.
+        .readBack = Readback::FreeImage,
     };
     return format;
 }

@@ -17,6 +17,8 @@ const OutputFormatDescriptor& j2kFormat() {
         .depthRules = {.greyOnlyAtEightBits = true},
         .options = {&C::j2kBpp},
         .write = [](Bitmap bitmap, const WriteJob& job) { return writeJpeg2000Output(std::move(bitmap), job, true); },
+        // Read back by FreeImage: DevIL has no reader.
+        .readBack = Readback::FreeImage,
     };
     return format;
 }

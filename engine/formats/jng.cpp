@@ -14,6 +14,9 @@ const OutputFormatDescriptor& jngFormat() {
         .depths = {24, 32},
         .options = {&C::jngBpp},
         .write = freeImageWriter,
+        .lossy = alwaysLossy,
+        // Read back by FreeImage: DevIL gives its colours wrong.
+        .readBack = Readback::FreeImage,
     };
     return format;
 }

@@ -17,6 +17,8 @@ const OutputFormatDescriptor& jp2Format() {
         .depthRules = {.greyOnlyAtEightBits = true},
         .options = {&C::jp2Bpp},
         .write = [](Bitmap bitmap, const WriteJob& job) { return writeJpeg2000Output(std::move(bitmap), job, false); },
+        // Read back by FreeImage: DevIL has no reader.
+        .readBack = Readback::FreeImage,
     };
     return format;
 }

@@ -28,6 +28,7 @@ const OutputFormatDescriptor& jpgFormat() {
         .options = {&C::jpgBpp, &C::jpgQuality, &C::jpgChroma, &C::jpgSaveAs},
         .saveFlags = saveFlags,
         .write = freeImageWriter,
+        .lossy = alwaysLossy,
     };
     return format;
 }

@@ -87,6 +87,9 @@ const OutputFormatDescriptor& jxrFormat() {
         .options = {&C::jxrBpp},
         .saveFlags = [](const C&) { return JXR_LOSSLESS; },
         .write = write,
+        // Neither library reads JPEG XR back (FreeImage's reader fails on every file), so
+        // its outputs stay unchecked.
+        .readBack = Readback::None,
     };
     return format;
 }

@@ -14,6 +14,7 @@
 
 #include "core/conversion_settings.h"
 #include "engine/bitmap.h"
+#include "engine/output/verify_output.h"
 #include "engine/transforms/transforms.h"
 
 namespace pixalto {
@@ -39,6 +40,9 @@ struct WriteJob {
 struct OutputFormatDescriptor {
     const char* extension = "";    // lower case, also the name of the format in lists and options
     const char* description = "";  // "Portable Network Graphics"
+    // The identifier in The National Archives' PRONOM registry of the
+    // version written; "" where none is noted.
+    const char* pronom = "";
     int formatId = 0;              // FreeImage format number, or the DevIL type for DevIL's writers
     std::vector<int> depths = {};  // the depths it stores, ascending
     DepthRules depthRules = {};
@@ -51,7 +55,15 @@ struct OutputFormatDescriptor {
     void (*beforeWrite)(FIBITMAP* dib) = nullptr;
     // Writes the picture through job.intoFile; false when it cannot.
     bool (*write)(Bitmap bitmap, const WriteJob& job) = nullptr;
+    // Whether the file loses detail with the settings (verification then
+    // measures it instead of asking for every pixel); nullptr: lossless.
+    bool (*lossy)(const ConversionSettings& settings) = nullptr;
+    // The library that reads an output back for verification.
+    Readback readBack = Readback::DevIL;
 };
+
+// A lossy row for a format that always loses detail.
+inline bool alwaysLossy(const ConversionSettings&) { return true; }
 
 // Every output format, in the order of the format lists.
 const std::vector<const OutputFormatDescriptor*>& outputFormats();

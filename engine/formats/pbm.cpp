@@ -36,6 +36,8 @@ const OutputFormatDescriptor& pbmFormat() {
         .options = {&C::pbmBpp},
         .beforeWrite = makeIndexOneDarker,
         .write = freeImageWriter,
+        // Read back by FreeImage: DevIL reads the set bits of a PBM file as white.
+        .readBack = Readback::FreeImage,
     };
     return format;
 }

@@ -23,6 +23,8 @@ const OutputFormatDescriptor& pfmFormat() {
         .options = {&C::pfmBpp},
         .beforeWrite = storeBottomRowFirst,
         .write = freeImageWriter,
+        // Read back by FreeImage: DevIL has no reader.
+        .readBack = Readback::FreeImage,
     };
     return format;
 }

@@ -163,6 +163,8 @@ const OutputFormatDescriptor& pngFormat() {
     static const OutputFormatDescriptor format{
         .extension = "png",
         .description = "Portable Network Graphics",
+        // PNG 1.2 (libpng writes that version), as listed in kaitai_struct_formats' image/png.ksy.
+        .pronom = "fmt/13",
         .formatId = FIF_PNG,
         .depths = {1, 4, 8, 24, 32, 48},
         .options = {&C::pngBpp, &C::pngCompression, &C::pngInterlaced},

@@ -14,6 +14,8 @@ const OutputFormatDescriptor& ppmFormat() {
         .depths = {24, 48},
         .options = {&C::ppmBpp},
         .write = freeImageWriter,
+        // Read back by FreeImage: DevIL misreads 16-bit samples.
+        .readBack = Readback::FreeImage,
     };
     return format;
 }

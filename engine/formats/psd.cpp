@@ -14,6 +14,8 @@ const OutputFormatDescriptor& psdFormat() {
         .depths = {32},
         .options = {&C::psdBpp},
         .write = devilWriter,
+        // Read back by FreeImage: written by DevIL.
+        .readBack = Readback::FreeImage,
     };
     return format;
 }

@@ -123,6 +123,9 @@ const OutputFormatDescriptor& webpFormat() {
         .options = {&C::webpBpp, &C::webpQuality},
         .saveFlags = saveFlags,
         .write = writeWebp,
+        .lossy = [](const C& s) { return s.webpQuality != 100; },
+        // Read back by FreeImage: DevIL has no reader.
+        .readBack = Readback::FreeImage,
     };
     return format;
 }

@@ -24,6 +24,8 @@ const OutputFormatDescriptor& xpmFormat() {
         .depths = {24},
         .options = {&C::xpmBpp},
         .write = write,
+        // Read back by FreeImage: DevIL's reader is not safe on every file.
+        .readBack = Readback::FreeImage,
     };
     return format;
 }

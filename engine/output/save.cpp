@@ -40,6 +40,7 @@ bool failWithErrno() {
 
 void deferCommitsOnThisThread(PendingCommit* slot) { deferredCommit = slot; }
 bool commitsDeferredOnThisThread() { return deferredCommit != nullptr; }
+PendingCommit* deferredCommitSlot() { return deferredCommit; }
 
 bool commitPending(const PendingCommit& pending) {
     if (interrupted()) {

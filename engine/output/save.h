@@ -38,6 +38,8 @@ struct PendingCommit {
 // file order, after every lock of the save has been released.
 void deferCommitsOnThisThread(PendingCommit* slot);
 bool commitsDeferredOnThisThread();
+// The slot this thread's commits are deferred to, or nullptr.
+PendingCommit* deferredCommitSlot();
 // Puts a deferred output in place (lastSaveError() tells why not).
 bool commitPending(const PendingCommit& pending);
 

@@ -8,12 +8,16 @@
 
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <system_error>
 #include <variant>
+
+#include "core/version.h"
+#include "engine/run/source_pages.h"
 
 namespace pixalto {
 namespace {
@@ -24,10 +28,10 @@ constexpr std::array<const char*, 3> kStatusNames = {"converted", "failed", "ski
 struct Field {
     const char* name;
     std::variant<std::string JournalRecord::*, int64_t JournalRecord::*, int32_t JournalRecord::*,
-                 JournalStatus JournalRecord::*>
+                 JournalStatus JournalRecord::*, double JournalRecord::*>
         member;
 };
-const std::array<Field, 12> kFields = {{
+const std::array<Field, 22> kFields = {{
     {"input", &JournalRecord::input},
     {"page", &JournalRecord::page},  // written only for a page
     {"size", &JournalRecord::size},
@@ -40,6 +44,16 @@ const std::array<Field, 12> kFields = {{
     {"height", &JournalRecord::height},
     {"depth", &JournalRecord::depth},
     {"ms", &JournalRecord::millis},
+    {"source_pronom", &JournalRecord::sourcePronom},
+    {"source_width", &JournalRecord::sourceWidth},
+    {"source_height", &JournalRecord::sourceHeight},
+    {"source_depth", &JournalRecord::sourceDepth},
+    {"source_palette", &JournalRecord::sourcePalette},
+    {"output_pronom", &JournalRecord::outputPronom},
+    {"palette", &JournalRecord::palette},
+    {"verification", &JournalRecord::verification},
+    {"psnr", &JournalRecord::psnr},
+    {"program", &JournalRecord::program},
 }};
 
 void appendQuoted(std::string& out, const std::string& text) {
@@ -110,6 +124,17 @@ public:
         return true;
     }
 
+    bool decimal(double& out) {
+        skipBlanks();
+        const char* begin = s_.c_str() + at_;
+        char* end = nullptr;
+        errno = 0;
+        out = std::strtod(begin, &end);
+        if (end == begin || errno != 0) return false;
+        at_ += static_cast<size_t>(end - begin);
+        return true;
+    }
+
 private:
     void skipBlanks() {
         while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\t' || s_[at_] == '\r')) ++at_;
@@ -117,6 +142,14 @@ private:
     const std::string& s_;
     size_t at_ = 0;
 };
+
+// A decimal with two places ("41.27"), as JSON reads it in any locale.
+std::string decimalText(double value) {
+    const long long hundredths = std::llround(value * 100.0);
+    const long long whole = hundredths / 100;
+    const long long rest = hundredths % 100;
+    return std::to_string(whole) + "." + (rest < 10 ? "0" : "") + std::to_string(rest);
+}
 
 // The page a record names: from 1, or 0 for an input of one picture.
 int32_t recordedPage(const SourceFile& file) { return file.pageCount > 0 ? file.page + 1 : 0; }
@@ -148,6 +181,7 @@ std::string journalLine(const JournalRecord& record) {
                 if constexpr (std::is_same_v<Value, std::string>) appendQuoted(line, value);
                 else if constexpr (std::is_same_v<Value, JournalStatus>)
                     appendQuoted(line, kStatusNames[static_cast<size_t>(value)]);
+                else if constexpr (std::is_same_v<Value, double>) line += decimalText(value);
                 else line += std::to_string(value);
             },
             field.member);
@@ -182,6 +216,8 @@ bool parseJournalLine(const std::string& line, JournalRecord& record) {
                             return true;
                         }
                     return false;
+                } else if constexpr (std::is_same_v<Value, double>) {
+                    return in.decimal(value);
                 } else {
                     int64_t number = 0;
                     if (!in.number(number)) return false;
@@ -254,8 +290,36 @@ JournalRecord RunJournal::recordOf(const SourceFile& file, const ConvertOutcome&
         record.width = outcome.width;
         record.height = outcome.height;
         record.depth = outcome.writtenDepth;
+        record.outputPronom = outcome.outputPronom;
+        record.palette = outcome.writtenPalette;
     }
+    PcxHeader header;
+    if (readSourceHeader(file, header)) {
+        record.sourcePronom = pcxPronomId(header.version);
+        record.sourceWidth = static_cast<int32_t>(header.width);
+        record.sourceHeight = static_cast<int32_t>(header.height);
+        record.sourceDepth = header.bitsPerPixel * header.planes;
+        record.sourcePalette = record.sourceDepth <= 8 ? 1 << record.sourceDepth : 0;
+    }
+    record.verification = verifyStatusName(outcome.verification.status);
+    record.psnr = outcome.verification.status == VerifyStatus::Measured ? outcome.verification.psnr : 0;
+    record.program = std::string(kProductTitle);
     return record;
+}
+
+// The identifiers of The National Archives' PRONOM registry for the PCX
+// versions, as listed on the PCX page of the "Just Solve the File Format
+// Problem" wiki (Identifiers: PCX v0 fmt/86, v2 fmt/87, v3 fmt/88, v4
+// fmt/89, v5 fmt/90) and in kaitai_struct_formats' image/pcx.ksy.
+std::string pcxPronomId(uint8_t version) {
+    switch (version) {
+    case 0: return "fmt/86";
+    case 2: return "fmt/87";
+    case 3: return "fmt/88";
+    case 4: return "fmt/89";
+    case 5: return "fmt/90";
+    default: return {};
+    }
 }
 
 std::vector<JournalRecord> journalRecords(const std::string& path, size_t* unreadLines) {

@@ -30,7 +30,23 @@ struct JournalRecord {
     int32_t height = 0;
     int32_t depth = 0;
     int64_t millis = 0;
+    // The migration, as an archive records it: what the source was, what
+    // the output is, how its check ended and which program made it.
+    std::string sourcePronom;  // "fmt/90" for a PCX file of version 5
+    int32_t sourceWidth = 0;
+    int32_t sourceHeight = 0;
+    int32_t sourceDepth = 0;
+    int32_t sourcePalette = 0;  // colours in the source's table; 0 without one
+    std::string outputPronom;   // "" where the output format has none noted
+    int32_t palette = 0;        // colours in the output's table; 0 without one
+    std::string verification;   // "identical", "measured", "failed", or "" when not verified
+    double psnr = 0;            // dB of a measured (lossy) output; 0 otherwise
+    std::string program;        // "Pixalto 2.9"
 };
+
+// The PRONOM identifier of a PCX file of the header's version byte, "" for
+// an unknown version.
+std::string pcxPronomId(uint8_t version);
 
 // The record as one JSON line, "\n" included, and back. Parsing takes the
 // records this program writes; false for anything else (a torn last line).

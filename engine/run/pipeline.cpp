@@ -21,6 +21,7 @@
 #include "engine/formats/library_messages.h"
 #include "engine/output/output_names.h"
 #include "engine/output/save.h"
+#include "engine/output/verified_write.h"
 #include "engine/transforms/transforms.h"
 #include "platform/interrupts.h"
 #include "platform/paths.h"
@@ -57,12 +58,12 @@ Bitmap convertToTargetDepth(Bitmap bitmap, const RunPlan& plan, ConvertOutcome& 
 }
 
 // The format's writer fills a temporary file that takes the output's name
-// once it is complete.
-bool saveOutput(Bitmap bitmap, FileJob& job, const RunPlan& plan) {
+// once it is complete (and, with verification on, once it reads back).
+bool saveOutput(Bitmap bitmap, FileJob& job, const RunPlan& plan, ConvertOutcome& outcome) {
     const std::function<bool(const FileFiller&)> intoFile = [&job](const FileFiller& fill) {
         return writeThroughTempFile(job.outputPath, job.tempPath, fill);
     };
-    return writeFinishedPicture(std::move(bitmap), plan, job.targetBitDepth, intoFile, job.tempPath);
+    return writeFinishedPicture(std::move(bitmap), plan, job.targetBitDepth, intoFile, job.tempPath, &outcome);
 }
 
 std::string systemErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
@@ -103,11 +104,17 @@ std::string outputPathOf(const RunPlan& plan, const SourceFile& file, const File
 }
 
 bool writeFinishedPicture(Bitmap bitmap, const RunPlan& plan, int32_t bitDepth,
-                          const std::function<bool(const FileFiller&)>& intoFile, const std::string& path) {
+                          const std::function<bool(const FileFiller&)>& intoFile, const std::string& path,
+                          ConvertOutcome* outcome) {
     const OutputFormatDescriptor* format = plan.format;
     if (!format || !format->write) return false;
     if (format->beforeWrite) format->beforeWrite(bitmap.get());
     const WriteJob write{plan.settings, format->formatId, plan.saveFlags, bitDepth, intoFile, path};
+    if (outcome) {
+        outcome->outputPronom = format->pronom;
+        outcome->writtenPalette = bitmap.bpp() <= 8 ? static_cast<int32_t>(FreeImage_GetColorsUsed(bitmap.get())) : 0;
+        if (plan.settings.verifyOutputs) return writeVerified(std::move(bitmap), *format, write, outcome->verification);
+    }
     return format->write(std::move(bitmap), write);
 }
 
@@ -186,9 +193,11 @@ bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& se
     // rename never crosses file systems.
     job.tempPath = folderPart(job.outputPath) + makeTempName() + "." + plan.outputExtension;
     clearSaveError();
-    if (!saveOutput(std::move(bitmap), job, plan)) {
+    if (!saveOutput(std::move(bitmap), job, plan, outcome)) {
         outcome.writeError = lastSaveError();
-        return fail(interrupted() ? kInterrupted : saveFailureText(job.outputPath));
+        if (interrupted()) return fail(kInterrupted);
+        return fail(outcome.verification.reason.empty() ? saveFailureText(job.outputPath)
+                                                        : outcome.verification.reason);
     }
     outcome.converted = true;
     return true;

@@ -10,6 +10,7 @@
 #include "engine/formats/output_format.h"
 #include "engine/naming/filename_mask.h"
 #include "engine/output/output_names.h"
+#include "engine/output/verify_output.h"
 #include "engine/run/run_plan.h"
 
 namespace pixalto {
@@ -33,6 +34,10 @@ struct ConvertOutcome {
     // (ENOSPC, EACCES, ...); 0 when the output was written or the picture
     // itself was the problem.
     int writeError = 0;
+    // The read-back check of the output, when the run verifies.
+    Verification verification;
+    int32_t writtenPalette = 0;  // colours in the written picture's table; 0 without one
+    std::string outputPronom;    // the output format's PRONOM identifier, "" when none is noted
 
     // The file fails with the reason; what was found out so far stays.
     void fail(std::string why) {
@@ -68,7 +73,11 @@ Bitmap finishedPicture(const RunPlan& plan, const SourceFile& file, FileNaming& 
 std::string outputPathOf(const RunPlan& plan, const SourceFile& file, const FileNaming& naming);
 // The plan's format writes the finished picture (of the depth) through
 // intoFile; path names the open file for encoders that open it themselves.
+// With an outcome, the run's write: it records the output's identifier and
+// palette, and with verification on the file must read back before it is
+// published.
 bool writeFinishedPicture(Bitmap bitmap, const RunPlan& plan, int32_t bitDepth,
-                          const std::function<bool(const FileFiller&)>& intoFile, const std::string& path);
+                          const std::function<bool(const FileFiller&)>& intoFile, const std::string& path,
+                          ConvertOutcome* outcome = nullptr);
 
 }  // namespace pixalto

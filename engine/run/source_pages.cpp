@@ -70,4 +70,15 @@ Bitmap loadSourcePicture(const SourceFile& file, PcxFault* fault) {
     return loadPcxFromMemory(page, fault);
 }
 
+bool readSourceHeader(const SourceFile& file, PcxHeader& header) {
+    std::ifstream in(file.path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    if (size <= 0) return false;
+    size_t start = 0;
+    if (file.pageCount > 0)
+        start = dcxPageSpan(dcxPageOffsets(readAt(in, 0, kTableBytes)), static_cast<size_t>(size), file.page).start;
+    // Only the header is read, so the data that follows it reads as short.
+    return checkPcxHeader(readAt(in, start, kPcxHeaderSize), header) != PcxHeaderCheck::NotPcx;
+}
+
 }  // namespace pixalto

@@ -8,6 +8,7 @@
 #include "engine/bitmap.h"
 #include "engine/inputs/input_file_list.h"
 #include "engine/pcx/pcx_loader.h"
+#include "engine/pcx/pcx_header.h"
 #include "engine/run/run_plan.h"
 
 namespace pixalto {
@@ -22,5 +23,8 @@ std::vector<SourceFile> sourceFilesOf(const std::vector<const InputFileEntry*>& 
 
 // The picture of the file: its page when it is one, else the whole file.
 Bitmap loadSourcePicture(const SourceFile& file, PcxFault* fault);
+// The header of the file's picture (of its page in a DCX file), read
+// without its picture data; false when there is no PCX header.
+bool readSourceHeader(const SourceFile& file, PcxHeader& header);
 
 }  // namespace pixalto

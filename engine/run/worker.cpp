@@ -11,6 +11,7 @@
 #include "engine/run/jobs.h"
 #include "engine/output/output_dates.h"
 #include "engine/output/output_names.h"
+#include "engine/run/output_manifest.h"
 #include "engine/run/parallel_worker.h"
 #include "engine/run/pause_gate.h"
 #include "engine/run/file_steps.h"
@@ -32,10 +33,34 @@ void removeStaleTemporaries(const RunPlan& plan, const std::vector<SourceFile>& 
     for (const std::string& folder : folders) removeStaleTempFiles(folder);
 }
 
+void convertEntries(JobControl& control, const RunPlan& plan, const InputFileList& inputs, FileSequence& sequence,
+                    const WorkerOptions& options);
+
 }  // namespace
 
 void runConversionWorker(JobControl& control, const RunPlan& plan, const InputFileList& inputs,
                          FileSequence& sequence, const WorkerOptions& options) {
+    if (!plan.settings.writeManifest) {
+        convertEntries(control, plan, inputs, sequence, options);
+        return;
+    }
+    // Each output is noted once it is in place; the manifest is written
+    // when the run ends, stopped or not.
+    OutputManifest manifest(plan.outputFolder);
+    WorkerOptions noting = options;
+    noting.onFileEnd = [&manifest, &options](const SourceFile& file, const ConvertOutcome& outcome) {
+        if (outcome.converted) manifest.add(outcome.outputPath);
+        if (options.onFileEnd) options.onFileEnd(file, outcome);
+    };
+    convertEntries(control, plan, inputs, sequence, noting);
+    const std::string failure = manifest.write();
+    if (!failure.empty() && options.onFailure) options.onFailure(manifest.path(), failure);
+}
+
+namespace {
+
+void convertEntries(JobControl& control, const RunPlan& plan, const InputFileList& inputs, FileSequence& sequence,
+                    const WorkerOptions& options) {
     OutputNames names(inputs);
     std::vector<SourceFile> files;
     if (options.selection) {
@@ -82,5 +107,7 @@ void runConversionWorker(JobControl& control, const RunPlan& plan, const InputFi
     }
     control.setResult(converted);
 }
+
+}  // namespace
 
 }  // namespace pixalto

@@ -95,7 +95,8 @@ void ConversionDialog::showProgress(const WorkerProgress& snapshot, int64_t now)
     shownIndex_ = index;
 }
 
-void ConversionDialog::showEnded(bool stopped, int32_t resultCount, const std::vector<std::string>& failures) {
+void ConversionDialog::showEnded(bool stopped, int32_t resultCount, const std::vector<std::string>& failures,
+                                 size_t verificationFailures) {
     failures_ = failures;
     details_->setVisible(!failures_.empty());
     const std::string ended = languageText("Msg", stopped ? "Conversion is not complete" : "Conversion complete");
@@ -107,6 +108,14 @@ void ConversionDialog::showEnded(bool stopped, int32_t resultCount, const std::v
                                                   std::to_string(resultCount), std::to_string(total_))));
         timeLabel_->setText(text(timeRemainingText("00:00:00")));
         bar_->setValue(total_ + 1);
+    }
+    // A verifying run says how many files failed their check, on the line
+    // of the time (shown for this).
+    if (verificationFailures > 0) {
+        timeLabel_->setText(text(fillPlaceholders(languageText("Msg", "Files failed verification"),
+                                                  std::to_string(verificationFailures))));
+        timeLabel_->show();
+        bar_->move(10, 60);
     }
     ok_->setEnabled(true);
     ok_->setFocus();

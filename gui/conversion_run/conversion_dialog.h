@@ -34,7 +34,9 @@ public:
     // The run has ended (stopped: the stop question was answered Yes).
     // Files it could not convert, with their reasons, are offered by
     // "Details...".
-    void showEnded(bool stopped, int32_t resultCount, const std::vector<std::string>& failures = {});
+    // verificationFailures: how many of the failures failed the read-back check.
+    void showEnded(bool stopped, int32_t resultCount, const std::vector<std::string>& failures = {},
+                   size_t verificationFailures = 0);
 
     QLabel* fileLabel() const { return fileLabel_; }
     QLabel* timeLabel() const { return timeLabel_; }

@@ -123,7 +123,7 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx, const RunPlan& pl
         outcome.interrupted = interrupted();
         outcome.stopped = outcome.stopped || outcome.interrupted;
         setStatus(ctx, languageText("Msg", outcome.stopped ? "Conversion is not complete" : "Conversion complete"));
-        dialog.showEnded(outcome.stopped, snapshot.resultCount, failures.lines());
+        dialog.showEnded(outcome.stopped, snapshot.resultCount, failures.lines(), failures.verificationFailures());
         if (outcome.interrupted) dialog.okButton()->click();
     });
     poll.start();

@@ -6,12 +6,19 @@
 #include <QVBoxLayout>
 
 #include "config/language_table.h"
+#include "engine/output/verify_output.h"
 
 namespace pixalto {
 
 void FailedFiles::add(const std::string& path, const std::string& reason) {
     std::lock_guard<std::mutex> guard(lock_);
     lines_.push_back(path + ": " + reason);
+    if (isVerificationFailure(reason)) ++verificationFailures_;
+}
+
+size_t FailedFiles::verificationFailures() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return verificationFailures_;
 }
 
 std::vector<std::string> FailedFiles::lines() const {

@@ -17,10 +17,13 @@ class FailedFiles {
 public:
     void add(const std::string& path, const std::string& reason);
     std::vector<std::string> lines() const;
+    // How many of them failed the read-back check of a verifying run.
+    size_t verificationFailures() const;
 
 private:
     mutable std::mutex lock_;
     std::vector<std::string> lines_;
+    size_t verificationFailures_ = 0;
 };
 
 // A resizable window with the lines, one row each, and OK.

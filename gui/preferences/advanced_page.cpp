@@ -20,6 +20,8 @@ const std::vector<RowSpec> kAdvancedRows = {
     tableRow(RowKind::List, &C::outFoldersHistory),
     tableRow(RowKind::Slider, &C::outFoldersNumber),
     tableRow(RowKind::Check, &C::keepSubfolders),
+    tableRow(RowKind::Check, &C::verifyOutputs),
+    tableRow(RowKind::Check, &C::writeManifest),
 };
 
 // A date value is the local time read as if it were UTC, so the field works

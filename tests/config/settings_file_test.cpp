@@ -84,7 +84,7 @@ std::vector<Group> everyKeyChanged() {
         {"Advanced",
          {{"Filename Mask", "%filename%_%counter%.%ext%"}, {"File Timestamp", "2"},
           {"Custom Timestamp", "1600000000"}, {"Out Folders History", "0"}, {"Out Folders Number", "9"},
-          {"Keep Subfolders", "0"}}},
+          {"Keep Subfolders", "0"}, {"Verify Outputs", "1"}, {"Write Manifest", "1"}}},
         {"File", {{"Recent Out Folders", "/a/\t/b/"}, {"Recent Files", "x;y"}}},
         {"Privacy", {{"Clean Recent Files", "1"}}},
     };

@@ -54,7 +54,8 @@ protected:
 };
 
 TEST_F(Installed, PutsTheProgramFolderTheLinkTheEntryAndTheManPageInPlace) {
-    for (const char* file : {"pixalto", "pixalto-drawing.so", "pixalto-desktop.so", "pixalto-manual.html"})
+    for (const char* file :
+         {"pixalto", "pixalto-drawing.so", "pixalto-desktop.so", "pixalto-manual.html", "archive.ini"})
         EXPECT_TRUE(fs::is_regular_file(in.programFolder() / file)) << file;
     const fs::path link = in.prefix / "bin" / "pixalto";
     ASSERT_TRUE(fs::is_symlink(link));
