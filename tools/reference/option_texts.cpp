@@ -87,7 +87,7 @@ constexpr std::string_view kWatermark[] = {
 };
 
 constexpr std::string_view kAdvanced[] = {
-    "--FILENAME-MASK", "--FILE-TIMESTAMP", "--FILE-TIMESTAMP-CUSTOM", "--NO-SUBFOLDERS",
+    "--FILENAME-MASK", "--FILE-TIMESTAMP", "--FILE-TIMESTAMP-CUSTOM", "--NO-SUBFOLDERS", "--VERIFY", "--MANIFEST",
 };
 
 constexpr PlaceholderText kPlaceholders[] = {
