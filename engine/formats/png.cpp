@@ -163,7 +163,7 @@ const OutputFormatDescriptor& pngFormat() {
     static const OutputFormatDescriptor format{
         .extension = "png",
         .description = "Portable Network Graphics",
-        // PNG 1.2 (libpng writes that version), as listed in kaitai_struct_formats' image/png.ksy.
+        // PNG 1.2 (the version our encoder and libpng write), as listed in kaitai_struct_formats' image/png.ksy.
         .pronom = "fmt/13",
         .formatId = FIF_PNG,
         .depths = {1, 4, 8, 24, 32, 48},

@@ -32,6 +32,9 @@ const OutputFormatDescriptor& tiffFormat() {
     static const OutputFormatDescriptor format{
         .extension = "tiff",
         .description = "Tagged Image File Format",
+        // TIFF (all baseline versions under one identifier), as the format
+        // registry at the-fr.org lists it beside its PRONOM record.
+        .pronom = "fmt/353",
         .formatId = FIF_TIFF,
         .depths = {1, 4, 8, 24, 32, 48, 96},
         .options = {&C::tiffBpp, &C::tiffCompression, &C::tiffColorMode},

@@ -66,8 +66,8 @@ private:
     int fd_;
 };
 
-// JPEG XR has no reader here (FreeImage's does not read what jxrlib writes).
-bool readsBack(const std::string& extension) { return extension != "jxr"; }
+// A format that neither picture library reads back (its descriptor says so).
+bool readsBack(const RunPlan& plan) { return plan.format && plan.format->readBack != Readback::None; }
 
 // Fills the conversion; false (with the outcome's reason set) when it fails.
 bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence, MemoryConversion& result) {
@@ -80,7 +80,8 @@ bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& se
     // A format the picture libraries cannot read back shows the picture as
     // handed to its writer.
     Bitmap handed;
-    if (!readsBack(plan.outputExtension)) handed = bitmap.then(FreeImage_Clone);
+    if (!readsBack(plan)) handed = bitmap.then(FreeImage_Clone);
+    const unsigned width = bitmap.width(), height = bitmap.height();
 
     const MemoryFile memory;
     if (!memory.isOpen()) {
@@ -95,7 +96,14 @@ bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& se
         return false;
     }
     result.encoded = memory.bytes();
-    result.decoded = handed ? std::move(handed) : decodeEncodedPicture(result.encoded, plan.outputExtension);
+    const bool decode = !handed;
+    result.decoded = decode ? decodeEncodedPicture(result.encoded, plan.outputExtension) : std::move(handed);
+    // FreeImage reads some formats only in part (DDS in whole blocks of 4 x 4
+    // pixels): DevIL, which finds the type itself, reads those.
+    if (decode && (!result.decoded || result.decoded.width() != width || result.decoded.height() != height)) {
+        Bitmap read = readWithDevIL(result.encoded.data(), result.encoded.size(), IL_TYPE_UNKNOWN);
+        if (read) result.decoded = std::move(read);
+    }
     outcome.converted = true;
     return true;
 }
@@ -143,8 +151,6 @@ MemoryConversion convertIntoMemory(const RunPlan& plan, const SourceFile& file, 
 
 Bitmap decodeEncodedPicture(const std::vector<uint8_t>& bytes, const std::string& extension) {
     if (bytes.empty()) return Bitmap();
-    // FreeImage reads DDS only in whole blocks of 4 x 4 pixels.
-    if (extension == "dds") return readWithDevIL(bytes.data(), bytes.size(), IL_DDS);
     // FreeImage reads the memory without changing it.
     FIMEMORY* memory = FreeImage_OpenMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
     if (!memory) return Bitmap();

@@ -27,7 +27,9 @@ using test::runShell;
 
 constexpr int kPictures = 240;
 // The conversion the shards and the one-machine run share: names collide.
-const std::string kOptions = "-c png --no-subfolders --png-compression=best";
+// The turn by an odd angle gives each file enough work (some tens of
+// milliseconds) for a shard to be stopped while it still has files left.
+const std::string kOptions = "-c png --no-subfolders --png-compression=best --rotation-type=advanced --rotation=33";
 
 // A batch, the outputs of one run over it, and folders for the shards.
 class ManyMachines : public ::testing::Test {
@@ -39,7 +41,7 @@ protected:
         fs::create_directories(dir / "journals");
         const test::RunResult one = test::runPixalto(
             {"-i", (dir / "in").string(), "-o", (dir / "one").string(), "-c", "png", "-q", "--no-subfolders",
-             "--png-compression=best"});
+             "--png-compression=best", "--rotation-type=advanced", "--rotation=33"});
         ASSERT_EQ(one.exitCode, 0) << one.out << one.err;
         inputs_ = 0;
         for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir / "in"))
