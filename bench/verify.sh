@@ -26,23 +26,8 @@ if [ ! -x "$build/pixalto" ]; then
 fi
 pixalto=$build/pixalto
 
-# The corpus of bench/convert.sh: 24 pictures of 1600 x 1200, eight each of
-# 24 bits, 256 colours and 16 colours in four planes.
-corpus=$work/corpus
-if [ "$(ls "$corpus"/*.pcx 2>/dev/null | wc -l)" -ne 24 ]; then
-    rm -rf "$corpus"
-    mkdir -p "$corpus"
-    for i in 1 2 3 4 5 6 7 8; do
-        src=$work/source-$i.ppm
-        convert -seed "$i" -size 1600x1200 plasma:fractal -blur 0x1 \
-            \( -size 1600x1200 gradient:"#203060-#e0c080" \) -compose overlay -composite \
-            -depth 8 "ppm:$src"
-        convert "$src" -type TrueColor "$corpus/true-$i.pcx"
-        convert "$src" -colors 256 -type Palette "$corpus/palette-$i.pcx"
-        convert "$src" -colors 16 ppm:- | ppmtopcx -planes 4 >"$corpus/planar-$i.pcx" 2>/dev/null
-        rm -f "$src"
-    done
-fi
+# The corpus: 24 pictures of 1600 x 1200 (bench/corpus.sh).
+. "$root/bench/corpus.sh"
 
 out=$work/out
 results=$work/results
