@@ -12,19 +12,14 @@
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/bench}
-case $build in /*) ;; *) build=$(pwd)/$build ;; esac
+. "$root/bench/setup.sh"
 runs=${RUNS:-3}
-work=${WORK:-$build/bench-work}
 cases=${CASES:-"plain rotate-45 rotate-30 rotate-135 rotate-45-advanced resize-up resize-down frame-on-resized watermark-on-resized"}
 
-for tool in convert /usr/bin/time python3; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "missing: $tool" >&2; exit 1; }
-done
+need_tools convert /usr/bin/time python3
 
 if [ ! -x "$build/pixalto" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIXALTO_TESTS=OFF >/dev/null
-    cmake --build "$build" --target pixalto
+    build_targets pixalto
 fi
 pixalto=$build/pixalto
 

@@ -10,18 +10,13 @@
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/bench}
-case $build in /*) ;; *) build=$(pwd)/$build ;; esac
+. "$root/bench/setup.sh"
 runs=${RUNS:-3}
-work=${WORK:-$build/bench-work}
 formats=${FORMATS:-png jpg gif pcx}
 
-for tool in convert /usr/bin/time; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "missing: $tool" >&2; exit 1; }
-done
+need_tools convert /usr/bin/time
 if [ ! -x "$build/bench/preview_time" ]; then
-    [ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIXALTO_TESTS=OFF >/dev/null
-    cmake --build "$build" --target preview_time
+    build_targets preview_time
 fi
 
 mkdir -p "$work"

@@ -11,18 +11,13 @@
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/bench}
-case $build in /*) ;; *) build=$(pwd)/$build ;; esac
+. "$root/bench/setup.sh"
 runs=${RUNS:-5}
-work=${WORK:-$build/bench-work}
 
-for tool in hyperfine convert ppmtopcx /usr/bin/time python3; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "missing: $tool" >&2; exit 1; }
-done
+need_tools hyperfine convert ppmtopcx /usr/bin/time python3
 
 if [ ! -x "$build/pixalto" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIXALTO_TESTS=OFF >/dev/null
-    cmake --build "$build" --target pixalto
+    build_targets pixalto
 fi
 pixalto=$build/pixalto
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/instance_guard.h"
 #include "platform/paths.h"
 
 namespace pixalto {
@@ -104,10 +105,8 @@ bool parsePaths(const std::string& message, std::vector<std::string>& paths) {
 }  // namespace
 
 std::string instanceSocketPath(const std::string& title) {
-    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-    if (runtimeDir && *runtimeDir) return joinPath(runtimeDir, title + ".socket");
-    const std::string folder = "/tmp/" + title + "-" + std::to_string(static_cast<unsigned long>(::getuid()));
-    return joinPath(folder, title + ".socket");
+    const std::string folder = runtimeFolder();
+    return joinPath(folder.empty() ? userTmpName(title) : folder, title + ".socket");
 }
 
 struct InstanceListener::State {

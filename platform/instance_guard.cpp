@@ -11,10 +11,18 @@
 
 namespace pixalto {
 
-std::string instanceLockPath(const std::string& title) {
+std::string runtimeFolder() {
     const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-    if (runtimeDir && *runtimeDir) return joinPath(runtimeDir, title + ".lock");
-    return "/tmp/" + title + "-" + std::to_string(static_cast<unsigned long>(::getuid())) + ".lock";
+    return runtimeDir ? runtimeDir : "";
+}
+
+std::string userTmpName(const std::string& title) {
+    return "/tmp/" + title + "-" + std::to_string(static_cast<unsigned long>(::getuid()));
+}
+
+std::string instanceLockPath(const std::string& title) {
+    const std::string folder = runtimeFolder();
+    return folder.empty() ? userTmpName(title) + ".lock" : joinPath(folder, title + ".lock");
 }
 
 namespace {

@@ -6,6 +6,13 @@
 
 namespace pixalto {
 
+// The user's runtime folder ($XDG_RUNTIME_DIR), or "" when that variable is
+// unset or empty.
+std::string runtimeFolder();
+// "/tmp/<title>-<uid>": the per-user name of the program's files where there
+// is no runtime folder.
+std::string userTmpName(const std::string& title);
+
 // "$XDG_RUNTIME_DIR/<title>.lock", or "/tmp/<title>-<uid>.lock" when that
 // variable is unset or empty.
 std::string instanceLockPath(const std::string& title);

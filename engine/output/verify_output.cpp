@@ -183,8 +183,8 @@ Verification readWithDevIL(const std::string& path, const Precision& precision, 
     return result;
 }
 
-// FreeImage reads what DevIL writes (PSD, DDS, PCX) and the formats DevIL
-// has no reader for (EXR, HDR, PFM, JPEG 2000, JPEG XR, JNG, WebP).
+// FreeImage reads what DevIL writes (PSD, PCX) and the formats DevIL has
+// no reader for or misreads (each format's descriptor names its reader).
 Verification readWithFreeImage(const std::string& path, const Compare& compare) {
     const FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(path.c_str(), 0);
     if (fif == FIF_UNKNOWN) return unreadable();
