@@ -29,23 +29,6 @@ int zlibLevelOf(int flags) {
     return (flags & PNG_Z_NO_COMPRESSION) ? 0 : 6;
 }
 
-// The libdeflate level for a zlib level, for filtered rows and for unfiltered
-// ones (palettes, samples below 8 bits): files no larger than zlib's at the
-// same level. At the fastest level libdeflate's first level falls behind
-// zlib's on unfiltered rows by up to 5%, its second does not. Its levels
-// above 9 (near-optimal parsing) take minutes for a large noisy picture.
-struct DeflateLevels {
-    int filtered, unfiltered;
-};
-constexpr DeflateLevels kDeflateLevels[10] = {  // by zlib level
-    {0, 0}, {1, 2}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9},
-};
-
-int deflateLevelOf(int flags, const PngLayout& layout) {
-    const DeflateLevels& levels = kDeflateLevels[zlibLevelOf(flags)];
-    return pngRowsFiltered(layout) ? levels.filtered : levels.unfiltered;
-}
-
 // How a scan line becomes a PNG row.
 enum class RowForm { Copy, Invert, Bgr, Bgra, Rgb16 };
 
@@ -153,7 +136,7 @@ bool writePng(Bitmap bitmap, const WriteJob& job) {
     const size_t bytes = pngRowBytes(plan->layout);
     const PngRowSource rows = [&](uint32_t y, uint8_t* row) { fillRow(dib, plan->form, bytes, y, row); };
     return job.intoFile(
-        [&](std::FILE* file) { return writePngFile(plan->layout, rows, deflateLevelOf(job.saveFlags, plan->layout), file); });
+        [&](std::FILE* file) { return writePngFile(plan->layout, rows, zlibLevelOf(job.saveFlags), file); });
 }
 
 }  // namespace

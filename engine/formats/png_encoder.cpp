@@ -2,11 +2,12 @@
 
 #include <libdeflate.h>
 
-#include <array>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "engine/formats/png_deflate.h"
 #include "engine/formats/png_row_filter.h"
 #include "platform/interrupts.h"
 
@@ -80,7 +81,7 @@ public:
     virtual void commit(size_t n) = 0;
 };
 
-// The whole filtered picture in memory, then one libdeflate call.
+// The whole filtered picture in memory, then compressed in one piece.
 class CompressedSink final : public RowSink {
 public:
     explicit CompressedSink(size_t total) : data_(new (std::nothrow) uint8_t[total]) {}
@@ -88,32 +89,12 @@ public:
     uint8_t* room(size_t) override { return data_.get() + used_; }
     void commit(size_t n) override { used_ += n; }
 
-    bool finish(int level, ChunkWriter& out) {
-        auto* compressor = compressorFor(level);
-        if (!compressor) return false;
-        const size_t bound = libdeflate_zlib_compress_bound(compressor, used_);
-        std::unique_ptr<uint8_t[]> packed(new (std::nothrow) uint8_t[bound]);
-        if (!packed) return false;
-        const size_t size = libdeflate_zlib_compress(compressor, data_.get(), used_, packed.get(), bound);
-        data_.reset();
-        if (size == 0) return false;
-        out.data(packed.get(), size);
-        return true;
+    bool finish(int zlibLevel, DeflateStrategy strategy, ChunkWriter& out) {
+        return deflatePngData(data_.get(), used_, zlibLevel, strategy,
+                              [&](const uint8_t* bytes, size_t n) { out.data(bytes, n); });
     }
 
 private:
-    struct FreeCompressor {
-        void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-    };
-    // One compressor per level and thread, kept for the thread's next files.
-    static libdeflate_compressor* compressorFor(int level) {
-        thread_local std::array<std::unique_ptr<libdeflate_compressor, FreeCompressor>, 13> compressors;
-        if (level < 1 || level > 12) return nullptr;
-        auto& slot = compressors[static_cast<size_t>(level)];
-        if (!slot) slot.reset(libdeflate_alloc_compressor(level));
-        return slot.get();
-    }
-
     std::unique_ptr<uint8_t[]> data_;
     size_t used_ = 0;
 };
@@ -221,7 +202,7 @@ void writeHeader(const PngLayout& layout, ChunkWriter& out) {
 }
 
 // Filters every row of every pass into the sink.
-void filterRows(const PngLayout& layout, const PngRowSource& rows, bool adaptive, RowSink& sink) {
+void filterRows(const PngLayout& layout, const PngRowSource& rows, unsigned filters, RowSink& sink) {
     const unsigned bits = pixelBits(layout);
     const size_t full = rowBytesFor(layout.width, bits);
     const size_t pixelBytes = bits >= 8 ? bits / 8 : 1;
@@ -242,7 +223,7 @@ void filterRows(const PngLayout& layout, const PngRowSource& rows, bool adaptive
                 pickPixels(source.data(), count, pass.x0, pass.dx, bits, picked.data());
                 row = picked.data();
             }
-            filter.filter(row, first ? nullptr : above.data(), bytes, pixelBytes, adaptive, sink.room(bytes + 1));
+            filter.filter(row, first ? nullptr : above.data(), bytes, pixelBytes, filters, sink.room(bytes + 1));
             sink.commit(bytes + 1);
             std::memcpy(above.data(), row, bytes);
             first = false;
@@ -266,24 +247,31 @@ size_t filteredBytes(const PngLayout& layout) {
 
 size_t pngRowBytes(const PngLayout& layout) { return rowBytesFor(layout.width, pixelBits(layout)); }
 
-bool pngRowsFiltered(const PngLayout& layout) {
-    return layout.color != PngColor::Palette && layout.sampleBits >= 8;
+unsigned pngRowFilters(const PngLayout& layout) {
+    if (layout.color == PngColor::Palette || layout.sampleBits < 8) return kPngFilterNone;
+    if (pixelBits(layout) >= 16) return kPngFilterNone | kPngFilterSub | kPngFilterPaeth;
+    return kPngAllFilters;
 }
 
-bool writePngFile(const PngLayout& layout, const PngRowSource& rows, int deflateLevel, std::FILE* file) {
+bool pngRowsFiltered(const PngLayout& layout) { return pngRowFilters(layout) != kPngFilterNone; }
+
+bool writePngFile(const PngLayout& layout, const PngRowSource& rows, int zlibLevel, std::FILE* file) {
     if (layout.width == 0 || layout.height == 0 || layout.width > 0x7FFFFFFF || layout.height > 0x7FFFFFFF)
         return false;
     ChunkWriter out(file);
     writeHeader(layout, out);
-    if (deflateLevel <= 0) {
+    if (zlibLevel <= 0) {
         StoredSink sink(out, pngRowBytes(layout));
-        filterRows(layout, rows, false, sink);
+        filterRows(layout, rows, kPngFilterNone, sink);
         sink.finish();
     } else {
         CompressedSink sink(filteredBytes(layout));
         if (!sink.ok()) return false;
-        filterRows(layout, rows, pngRowsFiltered(layout), sink);
-        if (!sink.finish(deflateLevel, out)) return false;
+        filterRows(layout, rows, pngRowFilters(layout), sink);
+        // FreeImage's writer compresses pixels of 16 bits and more with zlib's
+        // filtered strategy.
+        const DeflateStrategy strategy = pixelBits(layout) >= 16 ? DeflateStrategy::Filtered : DeflateStrategy::Default;
+        if (!sink.finish(std::min(zlibLevel, 9), strategy, out)) return false;
     }
     out.flushData();
     out.chunk("IEND", nullptr, 0);

@@ -1,10 +1,10 @@
 #pragma once
-// PNG files from rows of pixels in PNG's own byte order, compressed with
-// libdeflate in one piece, or stored without compression row by row.
-// The chunks and the row filters are written here because the packaged PNG
-// libraries (libpng, libspng) compress only through zlib, whose deflate is
-// most of a compressed PNG's time; libdeflate gives the same sizes in about
-// half of it but has no PNG layer of its own.
+// PNG files from rows of pixels in PNG's own byte order, compressed in one
+// piece (png_deflate.h: libdeflate where it is as good as zlib), or stored
+// without compression row by row. The chunks and the row filters are written
+// here because the packaged PNG libraries (libpng, libspng) compress only
+// through zlib, whose deflate is most of a compressed PNG's time; libdeflate
+// gives the same sizes in about half of it but has no PNG layer of its own.
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -31,13 +31,19 @@ size_t pngRowBytes(const PngLayout& layout);
 // Fills row (pngRowBytes bytes) with the picture's row y, the top row 0.
 using PngRowSource = std::function<void(uint32_t y, uint8_t* row)>;
 
-// Whether compressed rows of the layout are filtered (as libpng decides: not
-// for palettes nor for samples below 8 bits).
+// The row filters tried for compressed rows of the layout (a set of
+// png_row_filter.h's bits): the choice of the FreeImage writer this one
+// stands for, so that files keep their sizes. Palettes and samples below 8
+// bits are not filtered (libpng's rule); pixels of 16 bits and more try
+// None, Sub and Paeth only, grey pixels of 8 bits all five.
+unsigned pngRowFilters(const PngLayout& layout);
+
+// Whether compressed rows of the layout are filtered at all.
 bool pngRowsFiltered(const PngLayout& layout);
 
-// deflateLevel 0 (stored blocks, written row by row) or libdeflate's 1
-// (fastest) to 12 (best). False when a write fails, memory runs out or the
-// run is interrupted.
-bool writePngFile(const PngLayout& layout, const PngRowSource& rows, int deflateLevel, std::FILE* file);
+// zlibLevel 0 (stored blocks, written row by row) or zlib's 1 (fastest) to 9
+// (best). False when a write fails, memory runs out or the run is
+// interrupted.
+bool writePngFile(const PngLayout& layout, const PngRowSource& rows, int zlibLevel, std::FILE* file);
 
 }  // namespace pixalto

@@ -1,5 +1,6 @@
 #include "engine/formats/png_row_filter.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -68,28 +69,47 @@ PngRowFilter::~PngRowFilter() {
     std::free(candidates_);
 }
 
-void PngRowFilter::filter(const uint8_t* row, const uint8_t* above, size_t length, size_t pixelBytes, bool adaptive,
-                          uint8_t* out) {
-    if (!adaptive || length > capacity_) {
+void PngRowFilter::filter(const uint8_t* row, const uint8_t* above, size_t length, size_t pixelBytes,
+                          unsigned filters, uint8_t* out) {
+    if (filters == kPngFilterNone || (filters & kPngAllFilters) == 0 || length > capacity_) {
         out[0] = 0;
         std::memcpy(out + 1, row, length);
         return;
     }
     if (!above) above = zeros_;
-    uint8_t* candidate[4];
-    for (int k = 0; k < 4; ++k) candidate[k] = candidates_ + static_cast<size_t>(k) * capacity_;
-    const size_t sums[4] = {subRow(row, length, pixelBytes, candidate[0]), upRow(row, above, length, candidate[1]),
-                            averageRow(row, above, length, pixelBytes, candidate[2]),
-                            paethRow(row, above, length, pixelBytes, candidate[3])};
-    const uint8_t* best = row;
+    const uint8_t* best = nullptr;
     uint8_t bestType = 0;
-    size_t bestSum = magnitudes(row, length);
-    for (uint8_t k = 0; k < 4; ++k)
-        if (sums[k] < bestSum) {
-            bestSum = sums[k];
-            best = candidate[k];
-            bestType = static_cast<uint8_t>(k + 1);
+    size_t bestSum = SIZE_MAX;
+    const auto consider = [&](uint8_t type, const uint8_t* bytes, size_t sum) {
+        if (sum < bestSum) {
+            bestSum = sum;
+            best = bytes;
+            bestType = type;
         }
+    };
+    if (filters & kPngFilterNone) consider(0, row, magnitudes(row, length));
+    uint8_t* candidate = candidates_;
+    const auto next = [&]() {
+        uint8_t* at = candidate;
+        candidate += capacity_;
+        return at;
+    };
+    if (filters & kPngFilterSub) {
+        uint8_t* at = next();
+        consider(1, at, subRow(row, length, pixelBytes, at));
+    }
+    if (filters & kPngFilterUp) {
+        uint8_t* at = next();
+        consider(2, at, upRow(row, above, length, at));
+    }
+    if (filters & kPngFilterAverage) {
+        uint8_t* at = next();
+        consider(3, at, averageRow(row, above, length, pixelBytes, at));
+    }
+    if (filters & kPngFilterPaeth) {
+        uint8_t* at = next();
+        consider(4, at, paethRow(row, above, length, pixelBytes, at));
+    }
     out[0] = bestType;
     std::memcpy(out + 1, best, length);
 }

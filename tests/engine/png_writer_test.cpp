@@ -1,10 +1,11 @@
 // The PNG writer: every depth of the PNG list, plain and interlaced, at every
 // compression level, decodes to the pixels FreeImage's own PNG writer gives,
-// and its files are no larger than FreeImage's (within 1%).
+// and its files are no larger than FreeImage's.
 #include <FreeImage.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -152,27 +153,40 @@ TEST(PngWriter, EveryDepthDecodesToFreeImagesPixelsAtEveryLevel) {
     fs::remove_all(folder);
 }
 
-// Each kind within 2%, all kinds together within 1%: libdeflate and zlib
-// differ by a little either way on single pictures of noisy palette indices.
+// On small pictures the writer compresses both ways and keeps the smaller:
+// never larger than FreeImage's file. On a large noisy picture it chooses
+// between libdeflate and zlib's filtered strategy by a sample of the rows:
+// within 1% of FreeImage's.
 TEST(PngWriter, FilesAreNoLargerThanFreeImagesAtTheSameLevel) {
     const std::string folder = tempFolder();
+    const std::string ours = folder + "/ours.png", theirs = folder + "/theirs.png";
+    const auto sizes = [&](const Bitmap& source, int flags) {
+        EXPECT_TRUE(writeWithProgram(Bitmap(FreeImage_Clone(source.get())), flags, ours));
+        EXPECT_TRUE(FreeImage_Save(FIF_PNG, source.get(), theirs.c_str(), flags));
+        return std::pair{static_cast<double>(fs::file_size(ours)), static_cast<double>(fs::file_size(theirs))};
+    };
     for (int level : kLevels)
-        for (int interlace : {0, PNG_INTERLACED}) {
-            double ourTotal = 0, theirTotal = 0;
+        for (int interlace : {0, PNG_INTERLACED})
             for (const PictureKind& kind : kKinds) {
                 SCOPED_TRACE(std::string(kind.name) + " flags " + std::to_string(level | interlace));
-                const Bitmap source = pictureOf(kind, 200, 150);
-                const std::string ours = folder + "/ours.png", theirs = folder + "/theirs.png";
-                ASSERT_TRUE(writeWithProgram(Bitmap(FreeImage_Clone(source.get())), level | interlace, ours));
-                ASSERT_TRUE(FreeImage_Save(FIF_PNG, source.get(), theirs.c_str(), level | interlace));
-                const auto ourSize = static_cast<double>(fs::file_size(ours));
-                const auto theirSize = static_cast<double>(fs::file_size(theirs));
-                EXPECT_LE(ourSize, 1.02 * theirSize);
-                ourTotal += ourSize;
-                theirTotal += theirSize;
+                const auto [ourSize, theirSize] = sizes(pictureOf(kind, 200, 150), level | interlace);
+                EXPECT_LE(ourSize, theirSize);
             }
-            EXPECT_LE(ourTotal, 1.01 * theirTotal) << "flags " << (level | interlace);
-        }
+    // A gradient with faint noise (like a scan's grain): here zlib's filtered
+    // strategy beats libdeflate by about 1.5%.
+    Bitmap noisy(FreeImage_Allocate(800, 600, 24));
+    std::mt19937 random(5);
+    std::normal_distribution<double> grain(0.0, 1.5);
+    for (unsigned y = 0; y < 600; ++y) {
+        BYTE* p = FreeImage_GetScanLine(noisy.get(), static_cast<int>(y));
+        for (unsigned x = 0; x < 800 * 3; ++x)
+            p[x] = static_cast<BYTE>(static_cast<int>((x / 3 * 3 + y * 2 + x % 3 * 40) / 4 + std::lround(grain(random))));
+    }
+    for (int level : kLevels) {
+        SCOPED_TRACE("noisy 800 x 600, flags " + std::to_string(level));
+        const auto [ourSize, theirSize] = sizes(noisy, level);
+        EXPECT_LE(ourSize, 1.01 * theirSize) << ourSize / theirSize;
+    }
     fs::remove_all(folder);
 }
 
