@@ -19,6 +19,9 @@ namespace {
 constexpr size_t kSliceBytes = size_t{32} << 10;
 constexpr size_t kSlices = 4;
 constexpr size_t kCompareWholeUpTo = kSlices * kSliceBytes;
+// Below this both compressors spend most of their time preparing their
+// tables, not compressing: zlib alone, as FreeImage's writer does.
+constexpr size_t kZlibAloneBelow = size_t{16} << 10;
 constexpr size_t kZlibOutBytes = size_t{64} << 10;
 
 // libdeflate's level for a zlib level: at the fastest level libdeflate's
@@ -126,6 +129,7 @@ bool deflatePngData(const uint8_t* data, size_t n, int zlibLevel, DeflateStrateg
     libdeflate_compressor* compressor = libdeflateFor(libdeflateLevel(zlibLevel, strategy));
     ZlibStream* zlib = zlibFor(zlibLevel, strategy);
     if (!compressor || !zlib) return false;
+    if (n < kZlibAloneBelow) return zlib->compress(data, n, &out) != 0;
     if (n <= kCompareWholeUpTo) {
         const std::vector<uint8_t> fast = libdeflateStream(compressor, data, n);
         std::vector<uint8_t> reference;

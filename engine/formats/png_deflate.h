@@ -5,7 +5,8 @@
 // 16 bits and more), and on noisy pictures that strategy is up to 3% smaller.
 // So the two are compared on a sample of the rows, and the whole stream comes
 // from the one whose sample is smaller: never larger than FreeImage's file
-// where the sample tells, and libdeflate's speed where it is as good.
+// where the sample tells, and libdeflate's speed where it is as good. Tiny
+// pictures go to zlib alone.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
