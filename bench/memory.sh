@@ -31,11 +31,7 @@ fi
 out=$work/memory-out
 results=$work/results
 mkdir -p "$results"
-# A runtime folder of its own: another pixalto on the machine holds its own
-# single-instance lock.
-XDG_RUNTIME_DIR=$work/runtime
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-export XDG_RUNTIME_DIR
+use_own_runtime_folder
 
 resized="--width=150 --width-unit=percent --height=150 --height-unit=percent"
 frame="--fr-solid-left=40 --fr-solid-right=40 --fr-solid-top=40 --fr-solid-bottom=40 --fr-solid-left-color=C03020"

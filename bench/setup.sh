@@ -19,3 +19,11 @@ build_targets() {
         cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIXALTO_TESTS=OFF >/dev/null
     cmake --build "$build" --target "$@"
 }
+
+# A runtime folder of the benchmark's own: another pixalto on the machine
+# holds its own single-instance lock.
+use_own_runtime_folder() {
+    XDG_RUNTIME_DIR=$work/runtime
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    export XDG_RUNTIME_DIR
+}

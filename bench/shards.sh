@@ -57,8 +57,8 @@ if [ ! -f "$batch/.complete" ]; then
     touch "$batch/.complete"
 fi
 out=$work/out
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$XDG_RUNTIME_DIR" "$out"
+use_own_runtime_folder
+mkdir -p "$out"
 hyperfine --warmup 1 --runs "$runs" \
     --prepare "rm -rf '$out' '$work/j.jsonl'; mkdir -p '$out'" \
     -n "no journal" "'$build/pixalto' -i '$batch' -o '$out' -c png -q --shard=0/1" \

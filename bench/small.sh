@@ -50,9 +50,7 @@ fi
 out=$work/small-out
 results=$work/results
 mkdir -p "$results"
-XDG_RUNTIME_DIR=$work/runtime
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-export XDG_RUNTIME_DIR
+use_own_runtime_folder
 
 hyperfine --style basic --warmup 1 --runs "$runs" \
     --prepare "rm -rf '$out' && mkdir -p '$out'" \
