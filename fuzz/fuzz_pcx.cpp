@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view file(reinterpret_cast<const char*>(data), size);
     saveToMemory(loadPcxFromMemory(file));
     PcxHeader header;
-    if (readPcxHeader(file, header)) saveToMemory(decodePcx(file, header));
+    if (readPcxHeader(file, header)) saveToMemory(decodePcx(file, header).bitmap);
     // A few pages are enough to reach every use of the page table.
     const size_t pages = std::min<size_t>(dcxPageOffsets(file).size(), 4);
     for (size_t page = 0; page < pages; ++page) saveToMemory(loadDcxPage(file, page));

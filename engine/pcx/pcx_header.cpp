@@ -46,6 +46,8 @@ PcxHeaderCheck checkPcxHeader(std::string_view file, PcxHeader& out) {
     h.planes = byte(65);
     h.bytesPerLine = word(file, 66);
     h.paletteInfo = word(file, 68);
+    h.dotsPerInchX = word(file, 12);
+    h.dotsPerInchY = word(file, 14);
     if (!pcxLayoutOf(h.bitsPerPixel, h.planes)) return kNotPcx;
 
     const uint16_t xMin = word(file, 4), yMin = word(file, 6), xMax = word(file, 8), yMax = word(file, 10);

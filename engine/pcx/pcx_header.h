@@ -21,6 +21,8 @@ struct PcxHeader {
     uint32_t width = 0;
     uint32_t height = 0;
     bool signedWindow = false;  // the window's corners read as signed numbers (a negative position)
+    uint16_t dotsPerInchX = 0;  // the resolution the writer gave, 0 when none
+    uint16_t dotsPerInchY = 0;
     std::array<uint8_t, 48> palette{};  // 16 RGB triples
 };
 

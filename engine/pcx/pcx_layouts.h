@@ -18,7 +18,6 @@ struct PcxLayout {
     uint8_t planes;
     unsigned bitmapBpp;  // depth of the FreeImage bitmap it decodes to
     PcxColours colours;
-    bool freeImageReads;  // FreeImage's reader decodes it correctly
 };
 
 // The layout of a bits-and-planes combination, or nullptr when no PCX

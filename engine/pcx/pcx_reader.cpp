@@ -1,6 +1,8 @@
 #include "engine/pcx/pcx_reader.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "engine/pcx/pcx_layouts.h"
@@ -9,14 +11,10 @@ namespace pixalto {
 
 namespace {
 
-// FreeImage refuses most of these, and gets the last byte of each line of
-// four 1-bit planes wrong when the width is no multiple of 8.
 constexpr PcxLayout kLayouts[] = {
-    {1, 1, 1, PcxColours::Mono, true},      {1, 2, 4, PcxColours::Header, false},
-    {1, 3, 4, PcxColours::Header, false},   {1, 4, 4, PcxColours::Header, false},
-    {2, 1, 4, PcxColours::Cga, false},      {4, 1, 4, PcxColours::Header, false},
-    {8, 1, 8, PcxColours::Trailer, true},   {8, 3, 24, PcxColours::Direct, true},
-    {8, 4, 32, PcxColours::Direct, false},
+    {1, 1, 1, PcxColours::Mono},     {1, 2, 4, PcxColours::Header}, {1, 3, 4, PcxColours::Header},
+    {1, 4, 4, PcxColours::Header},   {2, 1, 4, PcxColours::Cga},    {4, 1, 4, PcxColours::Header},
+    {8, 1, 8, PcxColours::Trailer},  {8, 3, 24, PcxColours::Direct}, {8, 4, 32, PcxColours::Direct},
 };
 
 struct Rgb {
@@ -109,53 +107,61 @@ std::vector<Rgb> monoColours(const PcxHeader& h) {
     return {{0, 0, 0}, {255, 255, 255}};
 }
 
-std::vector<Rgb> coloursOf(std::string_view file, const PcxHeader& h, const PcxLayout& layout) {
+std::vector<Rgb> coloursOf(std::string_view file, const PcxHeader& h, const PcxLayout& layout, size_t dataEnds) {
     switch (layout.colours) {
         case PcxColours::Mono: return monoColours(h);
         case PcxColours::Cga: return cgaColours(h);
         case PcxColours::Header: return headerColours(h, 1u << (h.bitsPerPixel * h.planes));
-        case PcxColours::Trailer: return trailerColours(file, pcxTrailerAt(file, h));
+        case PcxColours::Trailer: return trailerColours(file, pcxTrailerAfter(file, dataEnds));
         case PcxColours::Direct: break;
     }
     return {};
 }
 
-// Walks the data after the header, up to `end` in the file, until `needed`
-// bytes are decoded or the data ends, handing each run to emit(value, count)
-// (a single byte is a run of one; the last run is cut to what is needed).
-// Runs that carry on into the next line are allowed. Plain (uncompressed)
-// data is not handed out. Returns where the data used ends in the file.
-template <class Emit>
-size_t walkRuns(std::string_view file, const PcxHeader& h, uint64_t needed, size_t end, Emit emit) {
+// Decodes the data after the header, up to `end` in the file, one scan line
+// (all planes, row.size() bytes) at a time, handing each whole line to
+// put(y, line). A single byte below 0xC0 is itself; 0xC0 + n followed by a
+// value is n times the value, and such a run may go on into the next line.
+// Plain (uncompressed) data is handed out in place. Returns where the data
+// used ends in the file, or npos when it ends before the last line.
+template <class Put>
+size_t decodeLines(std::string_view file, const PcxHeader& h, size_t end, std::vector<uint8_t>& row, Put put) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
+    const size_t lineBytes = row.size();
     size_t in = kPcxHeaderSize;
-    if (!h.runLength) return in + static_cast<size_t>(std::min<uint64_t>(needed, end - in));
-    uint64_t pos = 0;
-    while (pos < needed && in < end) {
-        const auto c = static_cast<uint8_t>(file[in++]);
-        if ((c & 0xC0) != 0xC0) {
-            emit(c, size_t{1});
-            ++pos;
-            continue;
+    if (!h.runLength) {
+        for (uint32_t y = 0; y < h.height; ++y, in += lineBytes) {
+            if (end - in < lineBytes) return std::string_view::npos;
+            put(y, bytes + in);
         }
-        if (in >= end) break;
-        const auto value = static_cast<uint8_t>(file[in++]);
-        const auto count = static_cast<size_t>(std::min<uint64_t>(c & 0x3F, needed - pos));
-        emit(value, count);
-        pos += count;
+        return in;
+    }
+    uint8_t* line = row.data();
+    size_t carried = 0;  // what is left of a run at the end of the line before
+    uint8_t carriedValue = 0;
+    for (uint32_t y = 0; y < h.height; ++y) {
+        size_t at = std::min(carried, lineBytes);
+        std::memset(line, carriedValue, at);
+        carried -= at;
+        while (at < lineBytes) {
+            if (in >= end) return std::string_view::npos;
+            const uint8_t c = bytes[in++];
+            if (c < 0xC0) {
+                line[at++] = c;
+                continue;
+            }
+            if (in >= end) return std::string_view::npos;
+            const uint8_t value = bytes[in++];
+            const size_t count = c & 0x3F;
+            const size_t take = std::min(count, lineBytes - at);
+            std::memset(line + at, value, take);
+            at += take;
+            carried = count - take;
+            carriedValue = value;
+        }
+        put(y, line);
     }
     return in;
-}
-
-// Decoding of the data after the header into out. Whatever the data does not
-// fill stays zero.
-void decodeRuns(std::string_view file, const PcxHeader& h, std::vector<uint8_t>& out) {
-    if (!h.runLength) {
-        const size_t count = std::min(out.size(), file.size() - kPcxHeaderSize);
-        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(kPcxHeaderSize), count, out.begin());
-        return;
-    }
-    auto at = out.begin();
-    walkRuns(file, h, out.size(), file.size(), [&at](uint8_t value, size_t count) { at = std::fill_n(at, count, value); });
 }
 
 // The 0x0C marker of a 256-colour table with all its 768 bytes at `at`.
@@ -209,32 +215,55 @@ void gatherBitPlanes(const uint8_t* row, const PcxHeader& h, BYTE* line) {
     }
 }
 
-}  // namespace
+// Resolution in dots per metre, as FreeImage gives it for a PCX picture.
+unsigned dotsPerMeter(uint16_t dotsPerInch) { return static_cast<unsigned>(static_cast<float>(dotsPerInch) / 0.0254f + 0.5f); }
 
-PcxRunsSurvey surveyPcxRuns(std::string_view file, const PcxHeader& h) {
-    const uint64_t lineBytes = pcxScanLineBytes(h);
-    const uint64_t needed = lineBytes * h.height;
-    PcxRunsSurvey survey;
-    uint64_t decoded = 0;
-    uint64_t lineEnd = lineBytes;  // end of the line that holds `decoded`, moved on at runs only
-    const size_t in = walkRuns(file, h, needed, dataEnd(file, h), [&](uint8_t, size_t count) {
-        if (count > 1) {  // a single byte cannot go over its line's end
-            while (lineEnd && lineEnd <= decoded) lineEnd += lineBytes;
-            if (decoded + count > lineEnd && lineEnd < needed) survey.runsCrossLines = true;
+// How a decoded scan line (all its planes) becomes the bitmap's line y
+// (counted from the top). The bitmap starts zeroed.
+std::function<void(uint32_t, const uint8_t*)> lineWriter(FIBITMAP* dib, const PcxHeader& h, const PcxLayout& layout) {
+    const unsigned pitch = FreeImage_GetPitch(dib);
+    const auto lineOf = [dib, &h](uint32_t y) { return FreeImage_GetScanLine(dib, static_cast<int>(h.height - 1 - y)); };
+    const size_t lineBytes = static_cast<size_t>(pcxScanLineBytes(h));
+    if (h.planes == 1 && (h.bitsPerPixel == 1 || h.bitsPerPixel == 8)) {
+        // The line as it is, as far as the bitmap's line (with its padding)
+        // holds it: what FreeImage's reader does.
+        const size_t copy = std::min<size_t>(pitch, lineBytes);
+        return [=](uint32_t y, const uint8_t* row) { std::memcpy(lineOf(y), row, copy); };
+    }
+    if (layout.colours == PcxColours::Direct) {
+        const unsigned columns = std::min<unsigned>(h.width, h.bytesPerLine);
+        const unsigned planes = h.planes, stride = h.bytesPerLine, step = layout.bitmapBpp / 8;
+        return [=](uint32_t y, const uint8_t* row) {
+            BYTE* out = lineOf(y);
+            const uint8_t *red = row, *green = row + stride, *blue = row + 2 * stride;
+            for (unsigned x = 0; x < columns; ++x, out += step) {
+                out[FI_RGBA_RED] = red[x];
+                out[FI_RGBA_GREEN] = green[x];
+                out[FI_RGBA_BLUE] = blue[x];
+            }
+            if (planes == 4) {
+                BYTE* alpha = lineOf(y) + FI_RGBA_ALPHA;
+                for (unsigned x = 0; x < columns; ++x, alpha += step) *alpha = row[3 * stride + x];
+            }
+        };
+    }
+    if (h.bitsPerPixel == 1) return [=, &h](uint32_t y, const uint8_t* row) { gatherBitPlanes(row, h, lineOf(y)); };
+    const unsigned bits = h.bitsPerPixel, mask = (1u << bits) - 1, bpp = layout.bitmapBpp;
+    return [=, &h](uint32_t y, const uint8_t* row) {
+        BYTE* line = lineOf(y);
+        for (unsigned x = 0; x < h.width; ++x) {
+            const unsigned bit = x * bits;
+            if (bit / 8 >= h.bytesPerLine) break;  // lines shorter than the width end in zeros
+            const unsigned shift = 8 - bits - bit % 8;
+            unsigned index = 0;
+            for (unsigned p = 0; p < h.planes; ++p)
+                index |= ((row[p * h.bytesPerLine + bit / 8] >> shift) & mask) << (p * bits);
+            setIndex(line, bpp, x, index);
         }
-        decoded += count;
-    });
-    const uint64_t found = h.runLength ? decoded : in - kPcxHeaderSize;
-    survey.complete = found >= needed;
-    if (survey.complete) survey.dataEnds = in;
-    return survey;
+    };
 }
 
-size_t pcxTrailerAt(std::string_view file, const PcxHeader& h) {
-    const PcxLayout* layout = pcxLayoutOf(h.bitsPerPixel, h.planes);
-    if (!layout || layout->colours != PcxColours::Trailer) return std::string_view::npos;
-    return pcxTrailerAfter(file, walkRuns(file, h, pcxScanLineBytes(h) * h.height, file.size(), [](uint8_t, size_t) {}));
-}
+}  // namespace
 
 size_t pcxTrailerAfter(std::string_view file, size_t dataEnds) {
     if (trailerStartsAt(file, dataEnds)) return dataEnds;
@@ -243,68 +272,39 @@ size_t pcxTrailerAfter(std::string_view file, size_t dataEnds) {
     return std::string_view::npos;
 }
 
-bool pcxColoursAsFreeImageReads(std::string_view file, const PcxHeader& h, const PcxRunsSurvey& runs) {
-    const PcxLayout* layout = pcxLayoutOf(h.bitsPerPixel, h.planes);
-    if (!layout) return false;
-    if (layout->colours == PcxColours::Mono) {
-        const std::vector<Rgb> colours = monoColours(h);
-        return sameColour(colours[0], {0, 0, 0}) && sameColour(colours[1], {255, 255, 255});
-    }
-    if (layout->colours != PcxColours::Trailer) return true;
-    const size_t at = runs.complete ? pcxTrailerAfter(file, runs.dataEnds) : pcxTrailerAt(file, h);
-    return at == std::string_view::npos || at + kTrailerSize == file.size();
-}
-
 const PcxLayout* pcxLayoutOf(uint8_t bitsPerPixel, uint8_t planes) {
     for (const PcxLayout& l : kLayouts)
         if (l.bitsPerPixel == bitsPerPixel && l.planes == planes) return &l;
     return nullptr;
 }
 
-Bitmap decodePcx(std::string_view file, const PcxHeader& h) {
+PcxDecoded decodePcx(std::string_view file, const PcxHeader& h) {
+    PcxDecoded decoded;
     const PcxLayout* layout = pcxLayoutOf(h.bitsPerPixel, h.planes);
-    if (!layout || h.width == 0 || h.height == 0) return {};
-    const size_t lineBytes = static_cast<size_t>(pcxScanLineBytes(h));
-    std::vector<uint8_t> data(lineBytes * h.height);
-    decodeRuns(file, h, data);
-
+    if (!layout || h.width == 0 || h.height == 0) return decoded;
     Bitmap bitmap(FreeImage_Allocate(static_cast<int>(h.width), static_cast<int>(h.height),
                                      static_cast<int>(layout->bitmapBpp), FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
                                      FI_RGBA_BLUE_MASK));
-    if (!bitmap) return {};
+    if (!bitmap) return decoded;
+    std::vector<uint8_t> row(static_cast<size_t>(pcxScanLineBytes(h)));
+    const size_t end = dataEnd(file, h);
+    const size_t dataEnds = decodeLines(file, h, end, row, lineWriter(bitmap.get(), h, *layout));
+    if (dataEnds == std::string_view::npos) {
+        decoded.status = PcxDecodeStatus::Truncated;
+        return decoded;
+    }
+    decoded.status = PcxDecodeStatus::Decoded;
+    decoded.dataEnds = dataEnds;
 
-    const std::vector<Rgb> colours = coloursOf(file, h, *layout);
+    const std::vector<Rgb> colours = coloursOf(file, h, *layout, dataEnds);
     if (RGBQUAD* palette = FreeImage_GetPalette(bitmap.get())) {
         for (size_t i = 0; i < colours.size() && i < FreeImage_GetColorsUsed(bitmap.get()); ++i)
             palette[i] = RGBQUAD{colours[i].b, colours[i].g, colours[i].r, 0};
     }
-
-    const unsigned bits = h.bitsPerPixel, mask = (1u << bits) - 1;
-    const unsigned channelAt[4] = {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE, FI_RGBA_ALPHA};
-    const unsigned pixelBytes = layout->bitmapBpp / 8;
-    for (unsigned y = 0; y < h.height; ++y) {
-        const uint8_t* row = data.data() + lineBytes * y;
-        BYTE* line = FreeImage_GetScanLine(bitmap.get(), static_cast<int>(h.height - 1 - y));
-        if (bits == 1 && layout->bitmapBpp == 4) {
-            gatherBitPlanes(row, h, line);
-            continue;
-        }
-        for (unsigned x = 0; x < h.width; ++x) {
-            const unsigned bit = x * bits;
-            if (bit / 8 >= h.bytesPerLine) break;  // lines shorter than the width end in zeros
-            if (layout->colours == PcxColours::Direct) {
-                for (unsigned p = 0; p < h.planes; ++p)
-                    line[x * pixelBytes + channelAt[p]] = row[p * h.bytesPerLine + x];
-                continue;
-            }
-            const unsigned shift = 8 - bits - bit % 8;
-            unsigned index = 0;
-            for (unsigned p = 0; p < h.planes; ++p)
-                index |= ((row[p * h.bytesPerLine + bit / 8] >> shift) & mask) << (p * bits);
-            setIndex(line, layout->bitmapBpp, x, index);
-        }
-    }
-    return bitmap;
+    FreeImage_SetDotsPerMeterX(bitmap.get(), dotsPerMeter(h.dotsPerInchX));
+    FreeImage_SetDotsPerMeterY(bitmap.get(), dotsPerMeter(h.dotsPerInchY));
+    decoded.bitmap = std::move(bitmap);
+    return decoded;
 }
 
 }  // namespace pixalto

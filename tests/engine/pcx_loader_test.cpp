@@ -58,10 +58,15 @@ TEST_P(PcxKinds, DecodesEveryPixel) {
     const Kind k = GetParam();
     PcxPicture p = test::patternPicture(k.width, k.height, k.bits, k.planes);
     p.bytesPerLine = k.bytesPerLine;
+    p.dotsPerInchX = 300;
+    p.dotsPerInchY = 150;
     const Bitmap bitmap = loadPcxFromMemory(test::encodePcx(p));
     ASSERT_TRUE(bitmap);
     ASSERT_EQ(bitmap.width(), k.width);
     ASSERT_EQ(bitmap.height(), k.height);
+    // Every kind keeps the header's resolution (in dots per metre).
+    EXPECT_EQ(FreeImage_GetDotsPerMeterX(bitmap.get()), 11811u);
+    EXPECT_EQ(FreeImage_GetDotsPerMeterY(bitmap.get()), 5906u);
     const std::vector<uint32_t> got = rgbaPixels(bitmap.get());
     ASSERT_EQ(got.size(), p.pixels.size());
     const unsigned bpl = test::pcxBytesPerLine(p);

@@ -19,6 +19,7 @@ struct PcxPicture {
     std::array<uint8_t, 48> header{};    // the header's 16 colours
     std::vector<uint8_t> trailer;        // 768 bytes of a 256-colour table, or none
     bool runsAcrossLines = false;        // runs may go on from one line into the next
+    uint16_t dotsPerInchX = 72, dotsPerInchY = 72;
     // Top row first. A palette index, or 0xAARRGGBB for one plane per channel.
     std::vector<uint32_t> pixels;
 };
@@ -53,8 +54,8 @@ inline std::string encodePcx(const PcxPicture& p) {
     out[3] = static_cast<char>(p.bitsPerPixel);
     put16(8, p.width - 1);
     put16(10, p.height - 1);
-    put16(12, 72);
-    put16(14, 72);
+    put16(12, p.dotsPerInchX);
+    put16(14, p.dotsPerInchY);
     for (size_t i = 0; i < 48; ++i) out[16 + i] = static_cast<char>(p.header[i]);
     out[65] = static_cast<char>(p.planes);
     put16(66, bpl);
