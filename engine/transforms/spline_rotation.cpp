@@ -25,10 +25,11 @@ struct Prefilter {
     double gain = (1.0 - pole) * (1.0 - 1.0 / pole);
     // Terms of the causal start that matter in double precision.
     long horizon = static_cast<long>(std::ceil(std::log(DBL_EPSILON) / std::log(std::fabs(pole))));
-    // A recursion started inside a line with nothing carried in is off by
-    // less than gain x 255 x |pole|^n after n steps: past twice the horizon
-    // that is some 1e-29, and the rounded coefficients are those of the run
-    // along the whole line.
+    // A recursion started inside a line with nothing carried in differs from
+    // the whole line's by what the line would have carried in, shrunk by the
+    // pole at each step. |pole|^horizon is below DBL_EPSILON, so after twice
+    // the horizon the difference is some 1e-16 of the last bit of a
+    // coefficient of the samples' order, and the rounded values are the same.
     long margin = 2 * horizon;
 };
 
@@ -165,11 +166,16 @@ public:
 
 private:
     // The point of the source that pixel (x, y) of the result shows.
-    double sourceX(long x, long y) const { return (a12_ * static_cast<double>(y) + xShift_) + a11_ * static_cast<double>(x); }
-    double sourceY(long x, long y) const { return (a22_ * static_cast<double>(y) + yShift_) + a21_ * static_cast<double>(x); }
+    double sourceX(long x, long y) const {
+        return (a12_ * static_cast<double>(y) + xShift_) + a11_ * static_cast<double>(x);
+    }
+    double sourceY(long x, long y) const {
+        return (a22_ * static_cast<double>(y) + yShift_) + a21_ * static_cast<double>(x);
+    }
 
     bool onPicture(double x, double y) const {
-        return x > -0.5 && x < static_cast<double>(width_) - 0.5 && y > -0.5 && y < static_cast<double>(height_) - 0.5;
+        return x > -0.5 && x < static_cast<double>(width_) - 0.5 && y > -0.5 &&
+               y < static_cast<double>(height_) - 0.5;
     }
 
     void tile(long left, long top, long right, long bottom) {
@@ -272,8 +278,8 @@ Bitmap rotateWithSplines(Bitmap bitmap, int degrees, double originX, double orig
         for (int i = 0; i < 256; ++i)
             palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = static_cast<BYTE>(i);
     } else if (bpp == 24 || bpp == 32) {
-        result.reset(FreeImage_Allocate(width, height, static_cast<int>(bpp), FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
-                                        FI_RGBA_BLUE_MASK));
+        result.reset(FreeImage_Allocate(width, height, static_cast<int>(bpp), FI_RGBA_RED_MASK,
+                                        FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
         if (!result) return {};
     } else {
         return {};

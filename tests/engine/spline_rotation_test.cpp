@@ -23,8 +23,8 @@ enum class Pattern { Noise, Blocks };
 // Noise, or squares of 7 pixels in two colours (sharp edges, whose spline
 // values fall on halves between the two levels at some angles).
 Bitmap pictureOf(int width, int height, unsigned bpp, Pattern pattern, unsigned seed) {
-    Bitmap bitmap(FreeImage_Allocate(width, height, static_cast<int>(bpp), FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
-                                     FI_RGBA_BLUE_MASK));
+    Bitmap bitmap(FreeImage_Allocate(width, height, static_cast<int>(bpp), FI_RGBA_RED_MASK,
+                                     FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
     std::mt19937 random(seed);
     const unsigned step = bpp / 8;
     for (int y = 0; y < height; ++y) {
@@ -49,7 +49,8 @@ Bitmap freeImageTurn(const Bitmap& picture, int degrees, const std::array<BYTE, 
     };
     Bitmap turned = picture.then(turn);
     Bitmap mask(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 8));
-    for (unsigned y = 0; y < height; ++y) std::memset(FreeImage_GetScanLine(mask.get(), static_cast<int>(y)), 255, width);
+    for (unsigned y = 0; y < height; ++y)
+        std::memset(FreeImage_GetScanLine(mask.get(), static_cast<int>(y)), 255, width);
     mask = mask.then(turn);
     const unsigned step = turned.bpp() / 8;
     for (unsigned y = 0; y < height; ++y) {
@@ -123,12 +124,15 @@ TEST(SplineRotation, TheStepTurnsWithTheBackColour) {
             std::mt19937 random(bpp);
             for (int y = 0; y < 33; ++y) {
                 BYTE* row = FreeImage_GetScanLine(picture.get(), y);
-                for (unsigned x = 0; x < FreeImage_GetLine(picture.get()); ++x) row[x] = static_cast<BYTE>(random());
+                for (unsigned x = 0; x < FreeImage_GetLine(picture.get()); ++x)
+                    row[x] = static_cast<BYTE>(random());
             }
             RGBQUAD* palette = FreeImage_GetPalette(picture.get());
             for (unsigned i = 0; i < FreeImage_GetColorsUsed(picture.get()); ++i)
-                palette[i] = {static_cast<BYTE>(random()), static_cast<BYTE>(random()), static_cast<BYTE>(random()), 0};
-            const Bitmap wide(bpp <= 16 ? FreeImage_ConvertTo24Bits(picture.get()) : FreeImage_Clone(picture.get()));
+                palette[i] = {static_cast<BYTE>(random()), static_cast<BYTE>(random()),
+                              static_cast<BYTE>(random()), 0};
+            const Bitmap wide(bpp <= 16 ? FreeImage_ConvertTo24Bits(picture.get())
+                                        : FreeImage_Clone(picture.get()));
             const Bitmap expected = freeImageTurn(wide, degrees, background);
             const Bitmap turned = rotateImage(std::move(picture), settings);
             ASSERT_TRUE(samePixels(turned, expected)) << bpp << " bits, " << degrees << " degrees";
@@ -139,15 +143,8 @@ TEST(SplineRotation, ResolutionAndMetadataSurviveAndOtherDepthsFail) {
     Bitmap picture = pictureOf(30, 20, 24, Pattern::Noise, 3);
     FreeImage_SetDotsPerMeterX(picture.get(), 11811);
     FreeImage_SetDotsPerMeterY(picture.get(), 5906);
-    FITAG* tag = FreeImage_CreateTag();
     const std::string text = "a turned picture";
-    FreeImage_SetTagKey(tag, "Comment");
-    FreeImage_SetTagType(tag, FIDT_ASCII);
-    FreeImage_SetTagLength(tag, static_cast<DWORD>(text.size() + 1));
-    FreeImage_SetTagCount(tag, static_cast<DWORD>(text.size() + 1));
-    FreeImage_SetTagValue(tag, text.c_str());
-    FreeImage_SetMetadata(FIMD_COMMENTS, picture.get(), "Comment", tag);
-    FreeImage_DeleteTag(tag);
+    ASSERT_TRUE(FreeImage_SetMetadataKeyValue(FIMD_COMMENTS, picture.get(), "Comment", text.c_str()));
 
     const Bitmap turned = rotateWithSplines(std::move(picture), 40, 15.0, 10.0, {});
     ASSERT_TRUE(turned);
