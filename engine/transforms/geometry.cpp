@@ -58,7 +58,9 @@ unsigned rescaledDepth(unsigned bpp) { return (bpp < 8 || bpp == 16) ? 32 : bpp;
 // Turns the picture about its centre on the same canvas. The spline turn
 // would fill the corners it uncovers with mirrored copies of the picture, so
 // pixels whose source point lies off the picture take the background (and
-// an alpha of 255).
+// an alpha of 255). That is all-or-nothing: a white mask turned the same way
+// is 255 wherever the source point lies on the picture (the spline of a
+// constant is that constant to far less than half a step) and 0 elsewhere.
 Bitmap rotateAboutCentre(Bitmap bitmap, int angle, RgbColor back) {
     std::array<BYTE, 4> background{};
     background[FI_RGBA_RED] = back.red;
