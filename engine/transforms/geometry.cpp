@@ -1,13 +1,13 @@
 // Rotation, resize and flips of the working picture.
-#include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
 #include <iterator>
 
 #include "core/colour_text.h"
 #include "engine/transforms/picture_helpers.h"
 #include "engine/transforms/sheared_rotation.h"
+#include "engine/transforms/spline_rotation.h"
 #include "engine/transforms/transforms.h"
 
 namespace pixalto {
@@ -55,44 +55,21 @@ int64_t sideForRatio(int64_t targetSide, unsigned longer, unsigned shorter) {
 // fewer than 8 bits and 16-bit pictures.
 unsigned rescaledDepth(unsigned bpp) { return (bpp < 8 || bpp == 16) ? 32 : bpp; }
 
-// Turns the picture about its centre on the same canvas. FreeImage fills the
-// corners it uncovers with mirrored copies of the picture unless it masks
-// them, and a masked picture has black corners that cannot be told from
-// black pixels. So a plain white mask is turned the same way: where it is
-// not fully covered the background shows through, in the measure it shows.
+// Turns the picture about its centre on the same canvas. The spline turn
+// would fill the corners it uncovers with mirrored copies of the picture, so
+// pixels whose source point lies off the picture take the background (and
+// an alpha of 255). That is all-or-nothing: a white mask turned the same way
+// is 255 wherever the source point lies on the picture (the spline of a
+// constant is that constant to far less than half a step) and 0 elsewhere.
 Bitmap rotateAboutCentre(Bitmap bitmap, int angle, RgbColor back) {
-    const unsigned width = bitmap.width(), height = bitmap.height();
-    const double originX = width / 2.0;
-    const double originY = height / 2.0;
-    const auto turn = [&](FIBITMAP* dib) { return FreeImage_RotateEx(dib, angle, 0.0, 0.0, originX, originY, TRUE); };
-    // The picture first: each turn holds large working buffers, and the mask
-    // does not yet exist while the picture's are held.
-    bitmap = bitmap.then(turn);
-    if (!bitmap) return {};
-    Bitmap mask(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 8));
-    if (!mask) return {};
-    for (unsigned y = 0; y < height; ++y) std::memset(FreeImage_GetScanLine(mask.get(), static_cast<int>(y)), 255, width);
-    mask = mask.then(turn);
-    if (!mask) return {};
-
-    const unsigned step = bitmap.bpp() / 8;
-    BYTE channels[4] = {};
-    channels[FI_RGBA_RED] = back.red;
-    channels[FI_RGBA_GREEN] = back.green;
-    channels[FI_RGBA_BLUE] = back.blue;
-    channels[FI_RGBA_ALPHA] = 255;
-    for (unsigned y = 0; y < height; ++y) {
-        const BYTE* cover = FreeImage_GetScanLine(mask.get(), static_cast<int>(y));
-        BYTE* pixel = FreeImage_GetScanLine(bitmap.get(), static_cast<int>(y));
-        for (unsigned x = 0; x < width; ++x, pixel += step) {
-            const unsigned open = 255u - cover[x];
-            if (open == 0) continue;
-            // The turned picture is already weighted by its cover.
-            for (unsigned c = 0; c < step; ++c)
-                pixel[c] = static_cast<BYTE>(std::min(255u, pixel[c] + (channels[c] * open + 127) / 255));
-        }
-    }
-    return bitmap;
+    std::array<BYTE, 4> background{};
+    background[FI_RGBA_RED] = back.red;
+    background[FI_RGBA_GREEN] = back.green;
+    background[FI_RGBA_BLUE] = back.blue;
+    background[FI_RGBA_ALPHA] = 255;
+    const double originX = bitmap.width() / 2.0;
+    const double originY = bitmap.height() / 2.0;
+    return rotateWithSplines(std::move(bitmap), angle, originX, originY, background);
 }
 
 }  // namespace
