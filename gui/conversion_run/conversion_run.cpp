@@ -62,7 +62,8 @@ std::string failedCheck(const RunRequest& job, const ConversionSettings& setting
 }
 
 // Runs the worker under the progress window until the user closes it after
-// the run has ended.
+// the run has ended (or, after a Yes to the main window's close, until the
+// run has stopped).
 ConversionRunOutcome runConversionDialog(FileListContext& ctx, const RunPlan& plan) {
     ConversionRunOutcome outcome;
     outcome.started = true;
