@@ -7,7 +7,8 @@
 // Prints the time of the first request (the source picture read for the
 // "before" as well, as when the selection moves; with the time the "before"
 // was ready) and of each repeat (the settings changed, the source kept), in
-// milliseconds.
+// milliseconds; for a lossless output also when its picture was shown,
+// ahead of its size.
 #include <FreeImage.h>
 
 #include <QCoreApplication>
@@ -39,24 +40,31 @@ int main(int argc, char** argv) {
     request.outputFolder = "/nonexistent/";
     const auto plan = pixalto::prepareRun(settings, request);
 
+    pixalto::SourceFile source;
+    source.path = argv[1];
     pixalto::PreviewWorker worker;
     for (int i = 0; i <= repeats; ++i) {
         QEventLoop loop;
         std::shared_ptr<const pixalto::PreviewResult> result;
         const auto started = std::chrono::steady_clock::now();
-        long long beforeMillis = -1;
+        long long beforeMillis = -1, afterMillis = -1;
         QObject::connect(&worker, &pixalto::PreviewWorker::finished, &loop,
                          [&](std::shared_ptr<const pixalto::PreviewResult> done) {
-                             if (!done->complete) {
-                                 beforeMillis = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                    std::chrono::steady_clock::now() - started)
-                                                    .count();
+                             const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                       std::chrono::steady_clock::now() - started)
+                                                       .count();
+                             if (done->stage == pixalto::PreviewResult::Stage::Before) {
+                                 beforeMillis = now;
+                                 return;
+                             }
+                             if (done->stage == pixalto::PreviewResult::Stage::After) {
+                                 afterMillis = now;
                                  return;
                              }
                              result = std::move(done);
                              loop.quit();
                          });
-        worker.request({plan, {argv[1], ""}, pixalto::startFileSequence()});
+        worker.request({plan, source, pixalto::startFileSequence()});
         loop.exec();
         const auto millis =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
@@ -68,6 +76,7 @@ int main(int argc, char** argv) {
                     static_cast<long long>(millis), result->after.width(), result->after.height(),
                     result->encodedBytes);
         if (beforeMillis >= 0) std::printf(", the before shown after %lld ms", beforeMillis);
+        if (afterMillis >= 0) std::printf(", the after (size still measured) after %lld ms", afterMillis);
         std::printf("\n");
     }
     return 0;

@@ -372,6 +372,7 @@ constexpr LanguagePair kBuiltInTexts[] = {
     {"No Selection", "Select a file in the list to see it before and after the conversion."},
     {"Output Name", "Output file: %s1%"},
     {"Output Size", "%s1% x %s2% pixels, %s3% bytes"},
+    {"Output Size Pending", "%s1% x %s2% pixels, measuring the file..."},
     {"Not Converted", "Not converted: %s1%"},
     {"_END_", ""},
 };

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <string_view>
 #include <utility>
 
 #include "engine/formats/devil_writer.h"
@@ -48,11 +49,17 @@ public:
         return ok;
     }
 
+    size_t size() const {
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || st.st_size <= 0) return 0;
+        return static_cast<size_t>(st.st_size);
+    }
+
     // Everything the file holds.
     std::vector<uint8_t> bytes() const {
-        struct stat st {};
-        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || st.st_size <= 0) return {};
-        std::vector<uint8_t> data(static_cast<size_t>(st.st_size));
+        const size_t size = this->size();
+        if (size == 0) return {};
+        std::vector<uint8_t> data(size);
         size_t done = 0;
         while (done < data.size()) {
             const ssize_t got = ::pread(fd_, data.data() + done, data.size() - done, static_cast<off_t>(done));
@@ -69,18 +76,39 @@ private:
 // A format that neither picture library reads back (its descriptor says so).
 bool readsBack(const RunPlan& plan) { return plan.format && plan.format->readBack != Readback::None; }
 
+// Formats not marked lossy whose files still lose detail: FreeImage writes
+// JPEG 2000 at a compression rate (16:1 unless set otherwise).
+constexpr std::string_view kLosingUnmarked[] = {"j2k", "jp2"};
+
+// The output holds exactly the finished picture's pixels, read as any
+// reader reads them: the format keeps every pixel with the settings and
+// writes the picture as it is (no layout of its own first), and the
+// picture is a plain one that is not of 16 bits (whose two layouts readers
+// take differently).
+bool showsAsFinished(const RunPlan& plan, const Bitmap& bitmap) {
+    const OutputFormatDescriptor* format = plan.format;
+    if (!format || format->beforeWrite || (format->lossy && format->lossy(plan.settings))) return false;
+    for (const std::string_view losing : kLosingUnmarked)
+        if (losing == format->extension) return false;
+    return FreeImage_GetImageType(bitmap.get()) == FIT_BITMAP && bitmap.bpp() != 16;
+}
+
 // Fills the conversion; false (with the outcome's reason set) when it fails.
-bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence, MemoryConversion& result) {
+bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence,
+             const MemoryConversionUse& use, MemoryConversion& result) {
     ConvertOutcome& outcome = result.outcome;
     FileNaming naming = namingOf(plan, file, sequence);
     Bitmap bitmap = finishedPicture(plan, file, naming, outcome);
     if (!bitmap) return false;
     outcome.outputPath = outputPathOf(plan, file, naming);
 
-    // A format the picture libraries cannot read back shows the picture as
-    // handed to its writer.
+    // A lossless output is what was handed to its writer: a caller that
+    // only shows it sees that picture, and nothing is read back. A format
+    // the picture libraries cannot read back shows that picture too.
+    const bool shown = use.showLossless && showsAsFinished(plan, bitmap);
+    if (shown) use.showLossless(bitmap, outcome);
     Bitmap handed;
-    if (!readsBack(plan)) handed = bitmap.then(FreeImage_Clone);
+    if (!readsBack(plan) && !shown) handed = bitmap.then(FreeImage_Clone);
     const unsigned width = bitmap.width(), height = bitmap.height();
 
     const MemoryFile memory;
@@ -95,8 +123,9 @@ bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& se
         outcome.fail("cannot encode the picture");
         return false;
     }
-    result.encoded = memory.bytes();
-    const bool decode = !handed;
+    const bool decode = !handed && !shown;
+    result.encodedSize = memory.size();
+    if (decode || use.keepBytes) result.encoded = memory.bytes();
     result.decoded = decode ? decodeEncodedPicture(result.encoded, plan.outputExtension) : std::move(handed);
     // FreeImage reads some formats only in part (DDS in whole blocks of 4 x 4
     // pixels): DevIL, which finds the type itself, reads those.
@@ -133,12 +162,13 @@ Bitmap floatColoursToBgra(const Bitmap& bitmap) {
 
 }  // namespace
 
-MemoryConversion convertIntoMemory(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence) {
+MemoryConversion convertIntoMemory(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence,
+                                   const MemoryConversionUse& use) {
     const int64_t started = steadyClockMillis();
     MemoryConversion result;
     LibraryMessages messages;
     try {
-        convert(plan, file, sequence, result);
+        convert(plan, file, sequence, use, result);
     } catch (const std::bad_alloc&) {
         result.outcome.fail("not enough memory");
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 // file, and those bytes read back as the picture a viewer of the output
 // would see. Nothing is written to disk.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,14 +19,31 @@ struct MemoryConversion {
     // output path the run would write (outputPath).
     ConvertOutcome outcome;
     std::vector<uint8_t> encoded;  // the bytes of the output file
+    size_t encodedSize = 0;        // their number, kept or not
     // Those bytes read again (for JPEG XR, which is not read here, the
     // picture handed to its writer); empty when unreadable.
     Bitmap decoded;
 };
 
+// What a caller that only shows the output wants of it. The defaults keep
+// everything: the output's bytes and the picture read from them.
+struct MemoryConversionUse {
+    // When set and the output holds exactly the finished picture's pixels
+    // (a lossless format that writes the picture as it is, a plain picture
+    // not of 16 bits: a viewer of the output sees the finished picture),
+    // called with the finished picture before it is written, and the
+    // outcome so far (output path, depths, finished size). The output is
+    // then not read back, and decoded stays empty.
+    std::function<void(const Bitmap& finished, const ConvertOutcome& sofar)> showLossless;
+    // False: of the bytes only their number is kept (unless they are read
+    // back).
+    bool keepBytes = true;
+};
+
 // Converts the file with the plan into memory. The sequence gives "%n%",
 // "%rnd%" and the watermark's "%bpp%" as a run would.
-MemoryConversion convertIntoMemory(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence);
+MemoryConversion convertIntoMemory(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence,
+                                   const MemoryConversionUse& use = {});
 
 // The picture in the bytes of a file in the format of the extension; empty
 // when they hold none that can be read.

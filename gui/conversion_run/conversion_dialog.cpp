@@ -29,10 +29,9 @@ std::string timeRemainingText(const std::string& value) {
 }  // namespace
 
 ConversionDialog::ConversionDialog(QWidget* mainWindow, int32_t total, int64_t totalBytes, int64_t startedAt)
-    : QDialog(mainWindow, titleAndCloseFlags()), total_(total), totalBytes_(totalBytes), startedAt_(startedAt) {
+    : QDialog(mainWindow, toolWindowFlags()), total_(total), totalBytes_(totalBytes), startedAt_(startedAt) {
     setWindowTitle(text(languageText("Dialog", "Convert Progress")));
     setFixedSize(kDialogWidth, kDialogHeight);
-    setModal(true);
 
     fileLabel_ = new QLabel(this);
     fileLabel_->setGeometry(10, 13, 280, 20);

@@ -1,6 +1,7 @@
 #include "gui/conversion_run/conversion_run.h"
 
 #include <QComboBox>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QTimer>
 #include <atomic>
@@ -22,6 +23,7 @@
 #include "gui/file_list/file_list_commands.h"
 #include "gui/file_list/file_list_context.h"
 #include "gui/file_list/file_list_model.h"
+#include "gui/progress/job_in_progress.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
 #include "platform/paths.h"
@@ -60,15 +62,17 @@ std::string failedCheck(const RunRequest& job, const ConversionSettings& setting
 }
 
 // Runs the worker under the progress window until the user closes it after
-// the run has ended.
+// the run has ended (or, after a Yes to the main window's close, until the
+// run has stopped).
 ConversionRunOutcome runConversionDialog(FileListContext& ctx, const RunPlan& plan) {
     ConversionRunOutcome outcome;
     outcome.started = true;
     const InputFileList& inputs = ctx.model->inputs();
     // Each page of a multi-page input counts as a file of its own.
     const int32_t total = static_cast<int32_t>(sourceFilesOf(inputs.entries()).size());
-    // Modal over the main window: nothing else can be started while it is up.
-    // (Disabling the main window would disable this child window too.)
+    // A tool window over the main window, which holds its parts meanwhile:
+    // a modal window would keep the window manager's close of the main
+    // window from arriving.
     ConversionDialog dialog(ctx.window, total, inputBytes(inputs), steadyClockMillis());
     if (ctx.window) {
         const QRect main = ctx.window->geometry();
@@ -90,10 +94,13 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx, const RunPlan& pl
 
     bool ended = false;
     int32_t lastIndex = 0;
-    QObject::connect(&dialog, &ConversionDialog::closeRequested, &dialog, [&] {
+    // The stop question, from the progress window's close or the main
+    // window's; true after a Yes. Once the run has ended, a close needs no
+    // question: the window goes as its OK would have it.
+    const auto askToStop = [&] {
         if (ended) {
             dialog.okButton()->click();
-            return;
+            return true;
         }
         // The worker waits at the gate while the question is open: no file
         // is started or published meanwhile.
@@ -102,7 +109,10 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx, const RunPlan& pl
         openPauseGate();
         if (yes) control.requestStop();
         outcome.stopped = outcome.stopped || yes;
-    });
+        return yes;
+    };
+    JobInProgress job(ctx.window, askToStop);
+    QObject::connect(&dialog, &ConversionDialog::closeRequested, &dialog, [&] { askToStop(); });
 
     QTimer poll;
     poll.setInterval(15);
@@ -119,15 +129,20 @@ ConversionRunOutcome runConversionDialog(FileListContext& ctx, const RunPlan& pl
         poll.stop();
         outcome.resultCount = snapshot.resultCount;
         // A signal stops the run as a Yes does; the program is ending, so
-        // the window does not wait for its OK.
+        // the window does not wait for its OK. Nor after a Yes to the main
+        // window's close.
         outcome.interrupted = interrupted();
         outcome.stopped = outcome.stopped || outcome.interrupted;
         setStatus(ctx, languageText("Msg", outcome.stopped ? "Conversion is not complete" : "Conversion complete"));
         dialog.showEnded(outcome.stopped, snapshot.resultCount, failures.lines(), failures.verificationFailures());
-        if (outcome.interrupted) dialog.okButton()->click();
+        if (outcome.interrupted || job.closing()) dialog.okButton()->click();
     });
     poll.start();
-    dialog.exec();
+    QEventLoop untilClosed;
+    QObject::connect(&dialog, &QDialog::finished, &untilClosed, &QEventLoop::quit);
+    dialog.show();
+    dialog.activateWindow();
+    untilClosed.exec();
     if (!ended) control.requestStop();  // the window went without its OK
     worker.join();
 

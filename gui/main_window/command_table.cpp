@@ -23,7 +23,7 @@ constexpr CommandInfo kCommands[] = {
     {CmdVisitHomepage, "Visit Homepage", "", "Web"},
     {CmdCheckForNewVersion, "Check For New Version", "", "Updates"},
     {CmdAbout, "About", "", "About"},
-    {CmdPreview, "Preview", "F3", "InFiles"},
+    {CmdPreview, "Preview", "F3", "Preview"},
 };
 
 const MenuInfo kMenus[] = {

@@ -4,6 +4,7 @@
 
 #include "gui/file_list/file_list_commands.h"
 #include "gui/main_window/main_window.h"
+#include "gui/progress/job_in_progress.h"
 
 namespace pixalto {
 
@@ -35,7 +36,7 @@ void HandedPaths::receive(std::vector<std::string> paths) {
 
 void HandedPaths::deliver() {
     // A dialog, a job or a drop in hand: the list is not to change now.
-    if (QApplication::activeModalWidget() || handlingDrop()) {
+    if (QApplication::activeModalWidget() || JobInProgress::current() || handlingDrop()) {
         retry_.start();
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Files and folders that a later start of the program handed over ("Open
 // with" while the window is open): the window is raised, and they are added
-// as a drop of them would be, once no dialog or job of the desktop is up.
+// as a drop of them would be, once no dialog or job of the desktop is up
+// (a run included: the list is not to change under it).
 #include <QObject>
 #include <QTimer>
 #include <mutex>

@@ -95,6 +95,8 @@ void MainWindow::addPaths(const std::vector<std::string>& paths) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    // The parts held during a run pass their drops on to the window.
+    if (JobInProgress::current()) return;
     if (event->mimeData() && !droppedPaths(*event->mimeData()).empty()) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
@@ -182,9 +184,21 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (JobInProgress* job = JobInProgress::current()) {
+        event->ignore();
+        job->closeRequested();
+        return;
+    }
     recordWindowState(settings_.general);
     event->accept();
     emit closed();
+}
+
+void MainWindow::holdForJob(bool held) {
+    centralWidget()->setEnabled(!held);
+    if (toolBar_) toolBar_->setEnabled(!held);
+    for (const auto& [number, command] : actions_)
+        if (number != CmdExit) command->setEnabled(!held);
 }
 
 void MainWindow::recordWindowState(GeneralSettings& general) const {

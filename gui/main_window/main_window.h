@@ -14,6 +14,7 @@
 #include "gui/file_list/file_list_context.h"
 #include "gui/main_window/desktop_pictures.h"
 #include "gui/main_window/layout_rule.h"
+#include "gui/progress/job_in_progress.h"
 #include "services/targets.h"
 
 class QAction;
@@ -35,7 +36,7 @@ struct DesktopParts {
     FileChoosers* choosers = nullptr;  // null: Qt's file dialogs
 };
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public JobHost {
     Q_OBJECT
 public:
     // Builds the whole window, hidden, with its settings, at the geometry of
@@ -64,6 +65,10 @@ public:
     int preferencesStartPage = 0;
     int interfaceRefresh = 0;  // 1: the theme changed, 2: only the toolbar icon size
 
+    // While a run goes on: the working area and the toolbar take no input,
+    // and of the commands only Exit stays (it asks to stop the run).
+    void holdForJob(bool held) override;
+
     // The window's state and normal geometry as the shutdown keeps them.
     void recordWindowState(GeneralSettings& general) const;
 
@@ -91,7 +96,9 @@ public:
     const DesktopParts& parts() const { return parts_; }
 
 signals:
-    // The window has closed (Exit, Alt+X or the close box) and its state is recorded.
+    // The window has closed (Exit, Alt+X or the close box) and its state is
+    // recorded. During a run, a close asks the run's stop question first,
+    // and after a Yes the window closes once the run has ended.
     void closed();
     // The preferences' OK or Defaults, or another output format, changed
     // what a run would write.

@@ -16,7 +16,7 @@ inline constexpr std::array<PictureName, 3> kWindowPictureNames{{
     {"InFolder", "in-folder"},
 }};
 
-inline constexpr std::array<PictureName, 22> kIconNames{{
+inline constexpr std::array<PictureName, 23> kIconNames{{
     {"New", "new"},
     {"Add", "add"},
     {"InFiles", "in-files"},
@@ -39,6 +39,7 @@ inline constexpr std::array<PictureName, 22> kIconNames{{
     {"Web", "web"},
     {"Updates", "updates"},
     {"About", "about"},
+    {"Preview", "preview"},
 }};
 
 // Sizes of the application icon, in pixels.

@@ -1,11 +1,15 @@
 #include "gui/preview/open_preview.h"
 
 #include <QComboBox>
+#include <QAction>
 #include <QItemSelectionModel>
+#include <QScreen>
+#include <algorithm>
 
 #include "engine/run/source_pages.h"
 #include "gui/file_list/file_list_model.h"
 #include "gui/file_list/file_list_view.h"
+#include "gui/main_window/command_table.h"
 #include "gui/main_window/main_window.h"
 #include "gui/preview/preview_window.h"
 #include "platform/paths.h"
@@ -46,6 +50,21 @@ std::optional<PreviewRequest> selectedFileRequest(MainWindow& window) {
                           window.choices().sequence};
 }
 
+// Centred on the main window, as far as the main window's screen allows,
+// and no larger than nine tenths of that screen.
+void placeOver(QWidget& preview, const QWidget& window) {
+    const QScreen* screen = window.screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    if (screen) preview.resize(preview.size().boundedTo(area.size() * 0.9));
+    QRect place(QPoint(), preview.frameGeometry().size());
+    place.moveCenter(window.frameGeometry().center());
+    if (screen) {
+        place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() + 1 - place.width())));
+        place.moveTop(std::max(area.top(), std::min(place.top(), area.bottom() + 1 - place.height())));
+    }
+    preview.move(place.topLeft());
+}
+
 }  // namespace
 
 PreviewWindow* openPreview(MainWindow& window) {
@@ -57,7 +76,10 @@ PreviewWindow* openPreview(MainWindow& window) {
             QObject::connect(selection, &QItemSelectionModel::currentChanged, preview, &PreviewWindow::refresh);
         }
         QObject::connect(&window, &MainWindow::settingsChanged, preview, &PreviewWindow::refresh);
+        placeOver(*preview, window);
     }
+    // The command's picture, of the theme in use now.
+    if (const QAction* command = window.action(CmdPreview)) preview->setWindowIcon(command->icon());
     preview->show();
     preview->raise();
     preview->activateWindow();

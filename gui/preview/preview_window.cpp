@@ -116,24 +116,25 @@ void PreviewWindow::convertNow() {
 void PreviewWindow::showResult(const std::shared_ptr<const PreviewResult>& result) {
     // An older request's result is passed over: a newer one is on its way.
     if (!result || result->number != awaited_) return;
-    if (!result->complete) {
-        pictures_->setBefore(result->before, result->beforeReduced);
-        pictures_->setAfter({}, {});
+    pictures_->setBefore(result->before, result->beforeReduced);
+    pictures_->setAfter(result->after, result->afterReduced);
+    const ConvertOutcome& outcome = result->outcome;
+    if (result->stage == PreviewResult::Stage::Before) return;
+    nameLine_->setText(QString::fromStdString(
+        fillPlaceholders(languageText("Preview", "Output Name"), filePart(outcome.outputPath))));
+    const std::string width = std::to_string(result->after.width()), height = std::to_string(result->after.height());
+    if (result->stage == PreviewResult::Stage::After) {
+        sizeLine_->setText(QString::fromStdString(
+            fillPlaceholders(languageText("Preview", "Output Size Pending"), width, height)));
         return;
     }
     awaited_ = 0;
     shown_ = result;
-    pictures_->setBefore(result->before, result->beforeReduced);
-    pictures_->setAfter(result->after, result->afterReduced);
-    const ConvertOutcome& outcome = result->outcome;
-    nameLine_->setText(QString::fromStdString(
-        fillPlaceholders(languageText("Preview", "Output Name"), filePart(outcome.outputPath))));
     if (outcome.converted) {
         const QLocale locale;
-        sizeLine_->setText(QString::fromStdString(fillPlaceholders(
-            languageText("Preview", "Output Size"), std::to_string(result->after.width()),
-            std::to_string(result->after.height()),
-            locale.toString(static_cast<qulonglong>(result->encodedBytes)).toStdString())));
+        sizeLine_->setText(QString::fromStdString(
+            fillPlaceholders(languageText("Preview", "Output Size"), width, height,
+                             locale.toString(static_cast<qulonglong>(result->encodedBytes)).toStdString())));
     } else {
         sizeLine_->setText(
             QString::fromStdString(fillPlaceholders(languageText("Preview", "Not Converted"), outcome.reason)));

@@ -17,13 +17,20 @@ QImage reducedCopy(const QImage& image) {
 
 }  // namespace
 
-QImage imageOfPicture(Bitmap bitmap) {
-    if (bitmap && FreeImage_GetImageType(bitmap.get()) != FIT_BITMAP) bitmap = displayablePicture(std::move(bitmap));
-    if (!bitmap) return {};
+QImage imageOfPicture(const Bitmap& picture) {
+    if (!picture) return {};
+    // A picture of another type is made displayable first.
+    Bitmap other;
+    if (FreeImage_GetImageType(picture.get()) != FIT_BITMAP) {
+        other = displayablePicture(Bitmap::borrowed(picture.get()));
+        if (!other) return {};
+    }
+    const Bitmap& bitmap = other ? other : picture;
     // Each row is converted straight into the image (BGRA bytes are QImage's
     // 32-bit words on a little-endian machine), top row first: no whole
-    // 32-bit copy of a large picture on the way. Only a picture with alpha
-    // needs the alpha format, which Qt converts once more to scale it.
+    // 32-bit copy of a large picture on the way, and the picture itself is
+    // only read. Only a picture with alpha needs the alpha format, which Qt
+    // converts once more to scale it.
     const QImage::Format format = bitmap.bpp() == 32 ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     QImage image(static_cast<int>(bitmap.width()), static_cast<int>(bitmap.height()), format);
     if (image.isNull()) return {};
@@ -37,6 +44,7 @@ PreviewWorker::PreviewWorker(QObject* parent) : QObject(parent) {
 }
 
 PreviewWorker::~PreviewWorker() {
+    if (beforeRead_.valid()) beforeRead_.wait();
     {
         const std::lock_guard<std::mutex> guard(lock_);
         stopping_ = true;
@@ -78,31 +86,61 @@ void PreviewWorker::deliver(std::shared_ptr<const PreviewResult> result) {
     QMetaObject::invokeMethod(this, [this, result] { emit finished(result); }, Qt::QueuedConnection);
 }
 
-std::shared_ptr<PreviewResult> PreviewWorker::convert(const PreviewRequest& request, uint64_t number) {
-    auto result = std::make_shared<PreviewResult>();
-    result->number = number;
-    if (request.file.path != beforePath_ || request.file.page != beforePage_) {
+// On a thread beside the conversion (the source is read twice, but at the
+// same time): the new file's "before", sent ahead once ready.
+void PreviewWorker::readBefore(const SourceFile& file, uint64_t number) {
+    beforePath_ = file.path;
+    beforePage_ = file.page;
+    beforeRead_ = std::async(std::launch::async, [this, file, number] {
         PcxFault fault = PcxFault::None;
-        before_ = imageOfPicture(loadSourcePicture(request.file, &fault));
+        before_ = imageOfPicture(loadSourcePicture(file, &fault));
         beforeReduced_ = reducedCopy(before_);
-        beforePath_ = request.file.path;
-        beforePage_ = request.file.page;
         auto ahead = std::make_shared<PreviewResult>();
         ahead->number = number;
-        ahead->complete = false;
+        ahead->stage = PreviewResult::Stage::Before;
         ahead->before = before_;
         ahead->beforeReduced = beforeReduced_;
         deliver(std::move(ahead));
+    });
+}
+
+std::shared_ptr<PreviewResult> PreviewWorker::convert(const PreviewRequest& request, uint64_t number) {
+    auto result = std::make_shared<PreviewResult>();
+    result->number = number;
+    if (request.file.path != beforePath_ || request.file.page != beforePage_) readBefore(request.file, number);
+    const auto takeBefore = [this, &result] {
+        if (beforeRead_.valid()) beforeRead_.get();
+        result->before = before_;
+        result->beforeReduced = beforeReduced_;
+    };
+    if (!request.plan) {
+        takeBefore();
+        return result;
     }
-    result->before = before_;
-    result->beforeReduced = beforeReduced_;
-    if (!request.plan) return result;
-    MemoryConversion memory = convertIntoMemory(*request.plan, request.file, request.sequence);
+    // A lossless output is shown as soon as its picture is finished; its
+    // size follows when it is encoded. Of the bytes only their number is
+    // kept.
+    MemoryConversionUse use;
+    use.keepBytes = false;
+    use.showLossless = [&](const Bitmap& finished, const ConvertOutcome& sofar) {
+        result->after = imageOfPicture(finished);
+        result->afterReduced = reducedCopy(result->after);
+        takeBefore();
+        auto early = std::make_shared<PreviewResult>(*result);  // the pictures are shared, not copied
+        early->stage = PreviewResult::Stage::After;
+        early->outcome = sofar;
+        deliver(std::move(early));
+    };
+    MemoryConversion memory = convertIntoMemory(*request.plan, request.file, request.sequence, use);
+    takeBefore();
     result->outcome = std::move(memory.outcome);
-    result->encodedBytes = memory.encoded.size();
+    result->encodedBytes = memory.encodedSize;
     memory.encoded = {};
-    result->after = imageOfPicture(std::move(memory.decoded));
-    result->afterReduced = reducedCopy(result->after);
+    if (memory.decoded) {
+        result->after = imageOfPicture(memory.decoded);
+        memory.decoded.reset();
+        result->afterReduced = reducedCopy(result->after);
+    }
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QObject>
 #include <condition_variable>
+#include <future>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,19 +29,25 @@ struct PreviewRequest {
 // What a preview shows. A picture has its full size and a reduced copy
 // (at most kReducedEdge pixels each way) for showing it fitted.
 struct PreviewResult {
+    // Sent ahead of the complete result: the "before" of a newly read file,
+    // and the "after" of a lossless output while its size is measured.
+    enum class Stage { Before, After, Complete };
     uint64_t number = 0;  // of the request
-    // False for the "before" alone, sent ahead while a newly read file converts.
-    bool complete = true;
+    Stage stage = Stage::Complete;
     QImage before;
     QImage beforeReduced;
-    QImage after;          // the output's bytes read again
+    // The output's bytes read again; of a lossless output, the finished
+    // picture handed to its writer (the same pixels).
+    QImage after;
     QImage afterReduced;
-    ConvertOutcome outcome;  // outputPath, the finished size, the reason when not converted
-    size_t encodedBytes = 0;
+    // outputPath and the finished size (from the After stage on), the
+    // reason when not converted
+    ConvertOutcome outcome;
+    size_t encodedBytes = 0;  // known at the Complete stage
 };
 
 // The picture (of any FreeImage type and depth) as a 32-bit QImage.
-QImage imageOfPicture(Bitmap bitmap);
+QImage imageOfPicture(const Bitmap& bitmap);
 
 class PreviewWorker : public QObject {
     Q_OBJECT
@@ -56,12 +63,13 @@ public:
 
 signals:
     // On the main thread, for each request converted (and ahead of that the
-    // "before" of a file read anew, incomplete).
+    // stages Before and After where they come early).
     void finished(std::shared_ptr<const PreviewResult> result);
 
 private:
     void run();
     std::shared_ptr<PreviewResult> convert(const PreviewRequest& request, uint64_t number);
+    void readBefore(const SourceFile& file, uint64_t number);
     void deliver(std::shared_ptr<const PreviewResult> result);
 
     std::mutex lock_;
@@ -69,11 +77,13 @@ private:
     std::optional<PreviewRequest> waiting_;
     uint64_t lastNumber_ = 0;
     bool stopping_ = false;
-    // The worker thread's own: the source last read and its pictures.
+    // The worker thread's own (and the reading of a new "before" beside it,
+    // which it waits for): the source last read and its pictures.
     std::string beforePath_;
     int32_t beforePage_ = -1;
     QImage before_;
     QImage beforeReduced_;
+    std::future<void> beforeRead_;  // the reading under way beside a conversion
     std::thread thread_;
 };
 

@@ -134,8 +134,10 @@ TEST_F(ConversionRun, FilesNotConvertedAreListedWithTheirReasonsAfterTheRun) {
 
 TEST_F(ConversionRun, TheWindowShowsTimeLeftTitleAndShortenedPaths) {
     ConversionDialog five(nullptr, 5);
-    // Title and close box only (Qt adds the window menu to a close box).
-    EXPECT_EQ(five.windowFlags() & ~Qt::WindowSystemMenuHint, titleAndCloseFlags());
+    // A tool window with title and close box only (Qt adds the window menu
+    // to a close box), blocking no other window.
+    EXPECT_EQ(five.windowFlags() & ~Qt::WindowSystemMenuHint, toolWindowFlags());
+    EXPECT_FALSE(five.isModal());
     EXPECT_EQ(five.size(), QSize(300, 130));
     EXPECT_FALSE(five.timeLabel()->isHidden());
     EXPECT_EQ(five.timeLabel()->text().toStdString(), "Time Remaining: Unknown");

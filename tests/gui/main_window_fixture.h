@@ -34,7 +34,7 @@ private:
                                              "OutFormat", "FavFolder", "ImportFiles", "ExportFiles", "Exit",
                                              "Copy", "Delete",      "SelectAll",   "Convert",         "Error",
                                              "Preferences", "CustomConverter", "Help", "Email", "Web", "Updates",
-                                             "About"};
+                                             "About", "Preview"};
         for (const char* name : kNames) {
             tables_.small[name] = solid(16);
             tables_.toolbar[name] = solid(32);

@@ -133,6 +133,27 @@ TEST_F(PreviewWindowTest, MenuEntriesOpenTheOneWindowAndItFollowsTheSettings) {
     EXPECT_EQ(filesInFolder(), 2u) << "the preview wrote a file";
 }
 
+// Centred on the main window (not at the screen's corner), within the
+// screen, with the command's icon.
+TEST_F(PreviewWindowTest, ItOpensOverTheMainWindowWithItsIcon) {
+    MainWindow& w = windowWithPictures();
+    const QRect area = w.screen()->availableGeometry();
+    QRect main(QPoint(), QSize(area.width() / 2, area.height() / 2));
+    main.moveCenter(area.center() + QPoint(area.width() / 10, area.height() / 10));
+    w.setGeometry(main);
+    PreviewWindow* preview = openedOnFirstRow(w);
+    ASSERT_NE(preview, nullptr);
+    const QRect placed = preview->frameGeometry();
+    // Placed before its first show, when the frame's thickness is not yet known.
+    const QSize frame = placed.size() - preview->size();
+    EXPECT_TRUE(area.adjusted(0, 0, frame.width(), frame.height()).contains(placed)) << "outside the screen";
+    EXPECT_LE((placed.center() - w.frameGeometry().center()).manhattanLength(), 2 + 2 * (area.width() / 10))
+        << "not over the main window";
+    EXPECT_NE(placed.topLeft(), area.topLeft());
+    EXPECT_FALSE(preview->windowIcon().isNull());
+    EXPECT_EQ(preview->windowIcon().cacheKey(), w.action(CmdPreview)->icon().cacheKey());
+}
+
 TEST_F(PreviewWindowTest, TheSplitFollowsTheMouseAndActualSizeScrolls) {
     MainWindow& w = windowWithPictures();
     PreviewWindow* preview = openedOnFirstRow(w);

@@ -95,8 +95,8 @@ TEST_F(ThemeTest, BuiltInPicturesHaveTheirSizes) {
     EXPECT_EQ(tables.window.at("Convert").size(), QSize(64, 64));
     EXPECT_EQ(tables.window.at("InFiles").size(), QSize(48, 48));
     EXPECT_EQ(tables.window.at("InFolder").size(), QSize(48, 48));
-    ASSERT_EQ(tables.small.size(), 22u);
-    ASSERT_EQ(tables.toolbar.size(), 22u);
+    ASSERT_EQ(tables.small.size(), 23u);
+    ASSERT_EQ(tables.toolbar.size(), 23u);
     for (const PictureName& icon : kIconNames) {
         EXPECT_EQ(tables.small.at(icon.name).size(), QSize(16, 16)) << icon.name;
         EXPECT_TRUE(samePicture(tables.toolbar.at(icon.name), tables.small.at(icon.name))) << icon.name;

@@ -1,0 +1,111 @@
+// The preview's "after" is what the output holds: for a lossless output the
+// finished picture is shown without reading the output back (and ahead of
+// its size), and it must be the very pixels the output's bytes read back as;
+// a lossy output is read back. The size shown is the output's byte count.
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/language_table.h"
+#include "core/conversion_settings.h"
+#include "engine/formats/output_format.h"
+#include "engine/run/preview_conversion.h"
+#include "gui/preview/preview_worker.h"
+#include "tests/engine/pcx_samples.h"
+#include "tests/support/test_support.h"
+
+namespace pixalto::test {
+namespace {
+
+struct ShownCase {
+    std::string extension;
+    int bitDepth = 0;     // 0: automatic
+    uint8_t planes = 3;   // of the 8-bit PCX source: 1 (palette) or 3
+    int early = -1;       // the "after" sent ahead of its size (1) or not (0); -1: either
+};
+
+std::vector<ShownCase> shownCases() {
+    std::vector<ShownCase> cases;
+    for (const std::string& extension : outputExtensions()) cases.push_back({extension});
+    cases.push_back({"png", 0, 3, 1});
+    cases.push_back({"png", 8, 1, 1});
+    cases.push_back({"jpg", 0, 3, 0});
+    cases.push_back({"png", 48, 3, 0});  // of another type than a plain picture: read back
+    cases.push_back({"j2k", 0, 3, 0});   // loses detail unmarked
+    cases.push_back({"bmp", 32});
+    cases.push_back({"gif", 8});
+    cases.push_back({"tga", 32});
+    cases.push_back({"pcx", 0, 1});
+    cases.push_back({"tiff", 8, 1});
+    return cases;
+}
+
+// Every result the worker delivers for one request, up to the complete one.
+std::vector<std::shared_ptr<const PreviewResult>> resultsOf(PreviewWorker& worker, PreviewRequest request) {
+    std::vector<std::shared_ptr<const PreviewResult>> results;
+    QEventLoop loop;
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    const auto connection = QObject::connect(&worker, &PreviewWorker::finished, &loop,
+                                             [&](std::shared_ptr<const PreviewResult> result) {
+                                                 results.push_back(result);
+                                                 if (result->stage == PreviewResult::Stage::Complete) loop.quit();
+                                             });
+    worker.request(std::move(request));
+    loop.exec();
+    QObject::disconnect(connection);
+    return results;
+}
+
+TEST(PreviewWorkerTest, TheAfterIsWhatTheOutputReadsBackAs) {
+    loadLanguage();
+    TempDir dir;
+    PreviewWorker worker;
+    int number = 0;
+    for (const ShownCase& c : shownCases()) {
+        SCOPED_TRACE(c.extension + " at " + std::to_string(c.bitDepth));
+        // A new file each time: its "before" is read beside the conversion.
+        // (Icons are square.)
+        const std::filesystem::path input = dir / ("p" + std::to_string(++number) + ".pcx");
+        const unsigned width = 61, height = c.extension == "ico" ? 61 : 37;
+        writeFile(input, encodePcx(patternPicture(width, height, 8, c.planes)));
+        ConversionSettings settings;
+        applyDefaults(settings, false);
+        if (c.bitDepth) settings.*bitDepthSettingOf(c.extension) = c.bitDepth;
+        RunRequest request;
+        request.outputExtension = c.extension;
+        request.outputFolder = dir.str() + "/out/";
+        const auto plan = prepareRun(settings, request);
+        SourceFile source;
+        source.path = input.string();
+
+        const auto results = resultsOf(worker, {plan, source, startFileSequence()});
+        ASSERT_FALSE(results.empty());
+        const PreviewResult& done = *results.back();
+        ASSERT_EQ(done.stage, PreviewResult::Stage::Complete);
+        ASSERT_TRUE(done.outcome.converted) << done.outcome.reason;
+        EXPECT_EQ(done.before.size(), QSize(static_cast<int>(width), static_cast<int>(height)));
+        int early = 0;
+        for (const auto& result : results) early += result->stage == PreviewResult::Stage::After;
+        if (c.early >= 0) {
+            EXPECT_EQ(early, c.early);
+        }
+
+        // The output's bytes, as the run writes them, read back (the
+        // conversion into memory's own reading, checked against the run's
+        // files by the engine's tests).
+        const MemoryConversion output = convertIntoMemory(*plan, source, startFileSequence());
+        ASSERT_TRUE(output.outcome.converted);
+        EXPECT_EQ(done.encodedBytes, output.encoded.size());
+        const QImage readBack = imageOfPicture(output.decoded);
+        ASSERT_FALSE(readBack.isNull());
+        EXPECT_TRUE(done.after == readBack) << "the preview shows other pixels than the output holds";
+    }
+}
+
+}  // namespace
+}  // namespace pixalto::test
