@@ -12,6 +12,7 @@
 
 #include "engine/bitmap.h"
 #include "engine/formats/devil_writer.h"
+#include "engine/output/verify_jxr.h"
 
 namespace pixalto {
 
@@ -195,6 +196,43 @@ Verification readWithFreeImage(const std::string& path, const Compare& compare) 
     return compare(d);
 }
 
+// jxrlib's decoder gives the pixels in the layout the file declares, one of
+// those the JPEG XR writer encodes.
+Verification readWithJxrLib(const std::string& path, const Compare& compare) {
+    JxrPicture picture;
+    if (!decodeJpegXr(path, picture)) return unreadable();
+    Decoded d;
+    d.width = picture.width;
+    d.height = picture.height;
+    d.row = [&picture](unsigned y, std::vector<Colour>& out) {
+        const uint8_t* line = picture.pixels.data() + picture.stride * (picture.height - 1 - y);
+        out.resize(picture.width);
+        for (unsigned x = 0; x < picture.width; ++x) {
+            Colour& c = out[x];
+            c[3] = 1.0f;
+            switch (picture.layout) {
+            case JxrPixels::Grey8: c[0] = c[1] = c[2] = fromByte(line[x]); break;
+            case JxrPixels::Bgr24:
+            case JxrPixels::Bgra32: {
+                const size_t step = picture.layout == JxrPixels::Bgr24 ? 3 : 4;
+                const uint8_t* px = line + x * step;
+                c = {fromByte(px[2]), fromByte(px[1]), fromByte(px[0]), step == 4 ? fromByte(px[3]) : 1.0f};
+                break;
+            }
+            case JxrPixels::Rgb48:
+                for (unsigned ch = 0; ch < 3; ++ch) {
+                    uint16_t v = 0;
+                    std::memcpy(&v, line + (x * 3 + ch) * sizeof v, sizeof v);
+                    c[ch] = fromWord(v);
+                }
+                break;
+            case JxrPixels::RgbFloat96: std::memcpy(c.data(), line + x * 12, 12); break;
+            }
+        }
+    };
+    return compare(d);
+}
+
 // Whether a read-back channel holds the written value at the written
 // precision: 8-bit reads of a 5- or 6-bit channel keep its top bits.
 bool sameChannel(float written, float read, int levels) {
@@ -267,12 +305,18 @@ Verification compareWith(const Decoded& read, FIBITMAP* written, bool lossy, con
 Verification verifyWrittenFile(const std::string& path, FIBITMAP* written, bool lossy, Readback reader) {
     if (!written) return unreadable();
     const Precision precision = precisionOf(written);
-    if (reader == Readback::None) {
+    // jxrlib codes a float channel with a mantissa shorter than a float's
+    // (the full 23 bits overflow its coder), so a float picture does not
+    // come back bit for bit from JPEG XR: it is published unchecked, as a
+    // format without a reader.
+    const bool floatJpegXr = reader == Readback::JxrLib && precision.levels[0] == 0;
+    if (reader == Readback::None || floatJpegXr) {
         Verification v;
         v.status = VerifyStatus::Unchecked;
         return v;
     }
     const Compare compare = [&](const Decoded& d) { return compareWith(d, written, lossy, precision); };
+    if (reader == Readback::JxrLib) return readWithJxrLib(path, compare);
     // DevIL reads no float pictures (a float TIFF fails).
     if (reader == Readback::DevIL && precision.levels[0] != 0) return readWithDevIL(path, precision, compare);
     return readWithFreeImage(path, compare);

@@ -66,8 +66,11 @@ private:
     int fd_;
 };
 
-// A format that neither picture library reads back (its descriptor says so).
-bool readsBack(const RunPlan& plan) { return plan.format && plan.format->readBack != Readback::None; }
+// Whether one of the picture libraries reads the format back (its descriptor
+// says so); JPEG XR, read back by jxrlib's decoder only, is not among them.
+bool readsBack(const RunPlan& plan) {
+    return plan.format && (plan.format->readBack == Readback::DevIL || plan.format->readBack == Readback::FreeImage);
+}
 
 // Fills the conversion; false (with the outcome's reason set) when it fails.
 bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence, MemoryConversion& result) {
