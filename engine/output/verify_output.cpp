@@ -27,6 +27,9 @@ using Colour = std::array<float, 4>;
 struct Precision {
     std::array<int, 4> levels{255, 255, 255, 255};
     bool alpha = false;  // the picture has an alpha channel (or transparent palette entries)
+    // For channels of fewer than 8 bits: how far an 8-bit read of the
+    // channel is shifted to its own bits (3 for 5 bits, 2 for 6).
+    std::array<int, 4> shifts{0, 0, 0, 0};
 };
 
 float fromByte(unsigned v) { return static_cast<float>(v) / 255.0f; }
@@ -56,6 +59,11 @@ Precision precisionOf(FIBITMAP* dib) {
         p.levels = {0, 0, 0, 0};
         p.alpha = FreeImage_GetImageType(dib) == FIT_RGBAF;
         break;
+    }
+    for (size_t ch = 0; ch < p.levels.size(); ++ch) {
+        int bits = 0;
+        while (bits < 8 && (1 << bits) <= p.levels[ch]) ++bits;
+        p.shifts[ch] = p.levels[ch] > 0 && p.levels[ch] < 255 ? 8 - bits : 0;
     }
     return p;
 }
@@ -233,14 +241,16 @@ Verification readWithJxrLib(const std::string& path, const Compare& compare) {
     return compare(d);
 }
 
+// The nearest step of a channel from 0 to 1 that has `levels` steps above 0.
+inline long stepOf(float value, int levels) { return static_cast<long>(value * static_cast<float>(levels) + 0.5f); }
+
 // Whether a read-back channel holds the written value at the written
-// precision: 8-bit reads of a 5- or 6-bit channel keep its top bits.
-bool sameChannel(float written, float read, int levels) {
+// precision: 8-bit reads of a 5- or 6-bit channel keep its top bits. Checked
+// for every channel of every pixel, so kept to plain arithmetic.
+inline bool sameChannel(float written, float read, int levels, int shift) {
     if (levels == 0) return written == read;
-    if (levels == 65535) return std::lround(written * 65535.0f) == std::lround(read * 65535.0f);
-    int bits = 0;
-    while ((1 << bits) <= levels) ++bits;
-    return std::lround(written * static_cast<float>(levels)) == (std::lround(read * 255.0f) >> (8 - bits));
+    if (levels == 65535) return stepOf(written, 65535) == stepOf(read, 65535);
+    return stepOf(written, levels) == (stepOf(read, 255) >> shift);
 }
 
 std::string sizeText(unsigned width, unsigned height) {
@@ -272,9 +282,11 @@ Verification compareWith(const Decoded& read, FIBITMAP* written, bool lossy, con
         for (unsigned x = 0; x < width; ++x) {
             bool same = true;
             for (unsigned ch = 0; ch < channels; ++ch) {
-                const double delta = static_cast<double>(want[x][ch]) - static_cast<double>(got[x][ch]);
-                squares += delta * delta;
-                same = same && sameChannel(want[x][ch], got[x][ch], precision.levels[ch]);
+                if (lossy) {
+                    const double delta = static_cast<double>(want[x][ch]) - static_cast<double>(got[x][ch]);
+                    squares += delta * delta;
+                }
+                same = same && sameChannel(want[x][ch], got[x][ch], precision.levels[ch], precision.shifts[ch]);
             }
             if (!same && differing++ == 0) {
                 firstX = x;
