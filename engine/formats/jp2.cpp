@@ -12,8 +12,9 @@ const OutputFormatDescriptor& jp2Format() {
     static const OutputFormatDescriptor format{
         .extension = "jp2",
         .description = "JPEG-2000 File Format",
-        // JP2 (JPEG 2000 part 1), x-fmt/392: PRONOM's record as the-fr.org mirrors
-        // it and the "Just Solve the File Format Problem" JP2 page.
+        // JP2, the JPEG 2000 file format, x-fmt/392: PRONOM's record as
+        // the-fr.org mirrors it and the "Just Solve the File Format Problem"
+        // JP2 page.
         .pronom = "x-fmt/392",
         .formatId = FIF_JP2,
         .depths = {8, 24, 32, 48},

@@ -138,16 +138,12 @@ bool writeFinishedPicture(Bitmap bitmap, const RunPlan& plan, int32_t bitDepth,
     const bool notes = outcome && format->pronomOf;
     const WriteJob write{plan.settings, format->formatId, plan.saveFlags, bitDepth, notes ? notingEnds : intoFile,
                          path};
-    bool written = false;
-    if (outcome) {
-        outcome->writtenPalette = bitmap.bpp() <= 8 ? static_cast<int32_t>(FreeImage_GetColorsUsed(bitmap.get())) : 0;
-        written = plan.settings.verifyOutputs
-                      ? writeVerified(std::move(bitmap), *format, write, outcome->verification)
-                      : format->write(std::move(bitmap), write);
-        outcome->outputPronom = notes ? format->pronomOf({head, tail}) : format->pronom;
-    } else {
-        written = format->write(std::move(bitmap), write);
-    }
+    if (!outcome) return format->write(std::move(bitmap), write);
+    outcome->writtenPalette = bitmap.bpp() <= 8 ? static_cast<int32_t>(FreeImage_GetColorsUsed(bitmap.get())) : 0;
+    const bool written = plan.settings.verifyOutputs
+                             ? writeVerified(std::move(bitmap), *format, write, outcome->verification)
+                             : format->write(std::move(bitmap), write);
+    outcome->outputPronom = notes ? format->pronomOf({head, tail}) : format->pronom;
     return written;
 }
 
