@@ -133,11 +133,42 @@ bool write(Bitmap bitmap, const WriteJob& job) {
 
 }  // namespace
 
+namespace {
+
+// The Windows Bitmap version of the written file, from the size of its
+// information header (at byte 14) and its compression (at byte 30). The
+// writer puts a 40-byte header in every file, with the three colour masks
+// after it (compression 3, bit fields) for 16-bit pixels of 5-6-5.
+// PRONOM identifiers as the "Just Solve the File Format Problem" BMP page
+// lists them (fmt/116 Windows Bitmap 3.0, fmt/117 3.0 NT, fmt/118 4.0,
+// fmt/119 5.0); PRONOM's fmt/116 signature (as recorded in Wikidata) takes
+// the 40-byte header with compression 0 to 2 only, and the NT variant is
+// the one with bit-field masks.
+const char* bmpPronom(const WrittenBytes& bytes) {
+    const std::string_view h = bytes.head;
+    if (h.size() < 34 || h.substr(0, 2) != "BM") return "";
+    const auto u32 = [&h](size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(h[at])) |
+               static_cast<uint32_t>(static_cast<uint8_t>(h[at + 1])) << 8 |
+               static_cast<uint32_t>(static_cast<uint8_t>(h[at + 2])) << 16 |
+               static_cast<uint32_t>(static_cast<uint8_t>(h[at + 3])) << 24;
+    };
+    switch (u32(14)) {
+    case 40: return u32(30) == 3 ? "fmt/117" : "fmt/116";
+    case 108: return "fmt/118";
+    case 124: return "fmt/119";
+    default: return "";
+    }
+}
+
+}  // namespace
+
 const OutputFormatDescriptor& bmpFormat() {
     using C = ConversionSettings;
     static const OutputFormatDescriptor format{
         .extension = "bmp",
         .description = "Windows or OS/2 Bitmap",
+        .pronomOf = bmpPronom,
         .formatId = FIF_BMP,
         .depths = {1, 4, 8, 16, 24, 32},
         .options = {&C::bmpBpp, &C::bmpCompression, &C::bmpColorTable},

@@ -12,6 +12,9 @@ const OutputFormatDescriptor& ddsFormat() {
     static const OutputFormatDescriptor format{
         .extension = "dds",
         .description = "DirectDraw Surface",
+        // No PRONOM identifier for DirectDraw Surface files was found in the sources at hand (the
+        // "Just Solve the File Format Problem" wiki, PRONOM's pages and their
+        // mirrors): none is noted.
         .formatId = IL_DDS,
         .depths = {32},
         .options = {&C::ddsBpp},

@@ -10,6 +10,10 @@ const OutputFormatDescriptor& exrFormat() {
     static const OutputFormatDescriptor format{
         .extension = "exr",
         .description = "ILM OpenEXR",
+        // OpenEXR (version 2, the version the published format describes), fmt/1001:
+        // PRONOM's record as the-fr.org mirrors it and the "Just Solve the File
+        // Format Problem" OpenEXR page; the writer's files begin 76 2F 31 01 02.
+        .pronom = "fmt/1001",
         .formatId = FIF_EXR,
         .depths = {96},
         .options = {&C::exrBpp, &C::exrCompression},

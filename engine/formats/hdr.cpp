@@ -10,6 +10,9 @@ const OutputFormatDescriptor& hdrFormat() {
     static const OutputFormatDescriptor format{
         .extension = "hdr",
         .description = "High Dynamic Range Image",
+        // Radiance HDR, fmt/591: the "Just Solve the File Format Problem" Radiance
+        // HDR page; the writer's files begin "#?RADIANCE".
+        .pronom = "fmt/591",
         .formatId = FIF_HDR,
         .depths = {96},
         .options = {&C::hdrBpp},

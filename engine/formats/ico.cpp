@@ -31,6 +31,8 @@ const OutputFormatDescriptor& icoFormat() {
     static const OutputFormatDescriptor format{
         .extension = "ico",
         .description = "Windows Icon",
+        // Windows icon, x-fmt/418: kaitai_struct_formats' image/ico.ksy.
+        .pronom = "x-fmt/418",
         .formatId = FIF_ICO,
         .depths = {1, 4, 8, 16, 24, 32},
         .depthRules = {.rgb555AtSixteenBits = true},

@@ -12,6 +12,10 @@ const OutputFormatDescriptor& j2kFormat() {
     static const OutputFormatDescriptor format{
         .extension = "j2k",
         .description = "JPEG-2000 Codestream",
+        // PRONOM has a "JPEG 2000 Codestream" signature (FF4FFF51 at the start,
+        // FFD9 at the end), but its identifier could not be confirmed from the
+        // sources at hand (the "Just Solve the File Format Problem" codestream page
+        // lists none): none is noted.
         .formatId = FIF_J2K,
         .depths = {8, 24, 32, 48},
         .depthRules = {.greyOnlyAtEightBits = true},

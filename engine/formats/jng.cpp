@@ -10,6 +10,9 @@ const OutputFormatDescriptor& jngFormat() {
     static const OutputFormatDescriptor format{
         .extension = "jng",
         .description = "JPEG Network Graphics",
+        // No PRONOM identifier for JPEG Network Graphics files was found in the sources at hand (the
+        // "Just Solve the File Format Problem" wiki, PRONOM's pages and their
+        // mirrors): none is noted.
         .formatId = FIF_JNG,
         .depths = {24, 32},
         .options = {&C::jngBpp},

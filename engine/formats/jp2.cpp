@@ -12,6 +12,10 @@ const OutputFormatDescriptor& jp2Format() {
     static const OutputFormatDescriptor format{
         .extension = "jp2",
         .description = "JPEG-2000 File Format",
+        // JP2, the JPEG 2000 file format, x-fmt/392: PRONOM's record as
+        // the-fr.org mirrors it and the "Just Solve the File Format Problem"
+        // JP2 page.
+        .pronom = "x-fmt/392",
         .formatId = FIF_JP2,
         .depths = {8, 24, 32, 48},
         .depthRules = {.greyOnlyAtEightBits = true},

@@ -81,15 +81,21 @@ const OutputFormatDescriptor& jxrFormat() {
     static const OutputFormatDescriptor format{
         .extension = "jxr",
         .description = "JPEG XR Image Format",
+        // JPEG Extended Range, fmt/590: the identifier DROID reports for .jxr files
+        // (as quoted on the TrID forum's JPEG XR thread); the writer stores the
+        // II BC 01 header of that format.
+        .pronom = "fmt/590",
         .formatId = FIF_JXR,
         .depths = {1, 8, 16, 24, 32, 48, 96},
         .depthRules = {.greyOnlyAtEightBits = true},
         .options = {&C::jxrBpp},
         .saveFlags = [](const C&) { return JXR_LOSSLESS; },
         .write = write,
-        // Neither library reads JPEG XR back (FreeImage's reader fails on every file), so
-        // its outputs stay unchecked.
-        .readBack = Readback::None,
+        // Neither FreeImage (whose reader fails on every file) nor DevIL reads
+        // JPEG XR: jxrlib's decoder reads it back. Its float channels do not
+        // come back bit for bit (see verifyWrittenFile): 96-bit outputs stay
+        // unchecked.
+        .readBack = Readback::JxrLib,
     };
     return format;
 }

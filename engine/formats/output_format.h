@@ -37,12 +37,25 @@ struct WriteJob {
     const std::string& path;  // the temporary file's name while it is open, for encoders that open it themselves
 };
 
+// The first and the last bytes of a written file (up to kWrittenHeadBytes
+// and kWrittenTailBytes), where its variant shows.
+struct WrittenBytes {
+    std::string_view head;
+    std::string_view tail;
+};
+inline constexpr size_t kWrittenHeadBytes = 64;
+inline constexpr size_t kWrittenTailBytes = 32;
+
 struct OutputFormatDescriptor {
     const char* extension = "";    // lower case, also the name of the format in lists and options
     const char* description = "";  // "Portable Network Graphics"
     // The identifier in The National Archives' PRONOM registry of the
     // version written; "" where none is noted.
     const char* pronom = "";
+    // For a format whose written variant depends on the picture or the
+    // settings: the identifier of the file's variant, from its bytes ("" for
+    // a variant without one); nullptr: `pronom` for every file.
+    const char* (*pronomOf)(const WrittenBytes& bytes) = nullptr;
     int formatId = 0;              // FreeImage format number, or the DevIL type for DevIL's writers
     std::vector<int> depths = {};  // the depths it stores, ascending
     DepthRules depthRules = {};

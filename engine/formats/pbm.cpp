@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/formats/freeimage_writer.h"
+#include "engine/formats/netpbm_pronom.h"
 
 namespace pixalto {
 
@@ -31,6 +32,7 @@ const OutputFormatDescriptor& pbmFormat() {
     static const OutputFormatDescriptor format{
         .extension = "pbm",
         .description = "Portable Bitmap",
+        .pronomOf = netpbmPronom,
         .formatId = FIF_PBM,
         .depths = {1},
         .options = {&C::pbmBpp},

@@ -18,6 +18,9 @@ const OutputFormatDescriptor& pfmFormat() {
     static const OutputFormatDescriptor format{
         .extension = "pfm",
         .description = "Portable Floatmap",
+        // No PRONOM identifier for Portable FloatMap files was found in the sources at hand (the
+        // "Just Solve the File Format Problem" wiki, PRONOM's pages and their
+        // mirrors): none is noted.
         .formatId = FIF_PFM,
         .depths = {96},
         .options = {&C::pfmBpp},

@@ -3,6 +3,7 @@
 #include <FreeImage.h>
 
 #include "engine/formats/freeimage_writer.h"
+#include "engine/formats/netpbm_pronom.h"
 
 namespace pixalto {
 
@@ -11,6 +12,7 @@ const OutputFormatDescriptor& pgmFormat() {
     static const OutputFormatDescriptor format{
         .extension = "pgm",
         .description = "Portable Greymap",
+        .pronomOf = netpbmPronom,
         .formatId = FIF_PGM,
         .depths = {8},
         .depthRules = {.greyOnlyAtEightBits = true},

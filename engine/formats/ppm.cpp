@@ -2,6 +2,7 @@
 #include <FreeImage.h>
 
 #include "engine/formats/freeimage_writer.h"
+#include "engine/formats/netpbm_pronom.h"
 
 namespace pixalto {
 
@@ -10,6 +11,7 @@ const OutputFormatDescriptor& ppmFormat() {
     static const OutputFormatDescriptor format{
         .extension = "ppm",
         .description = "Portable Pixelmap",
+        .pronomOf = netpbmPronom,
         .formatId = FIF_PPM,
         .depths = {24, 48},
         .options = {&C::ppmBpp},

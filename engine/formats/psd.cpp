@@ -10,6 +10,9 @@ const OutputFormatDescriptor& psdFormat() {
     static const OutputFormatDescriptor format{
         .extension = "psd",
         .description = "Adobe Photoshop",
+        // No PRONOM identifier for Adobe Photoshop files was found in the sources at hand (the
+        // "Just Solve the File Format Problem" wiki, PRONOM's pages and their
+        // mirrors): none is noted.
         .formatId = IL_PSD,
         .depths = {32},
         .options = {&C::psdBpp},

@@ -10,6 +10,9 @@ const OutputFormatDescriptor& wbmpFormat() {
     static const OutputFormatDescriptor format{
         .extension = "wbmp",
         .description = "Wireless Bitmap",
+        // No PRONOM identifier for Wireless Bitmap files was found in the sources at hand (the
+        // "Just Solve the File Format Problem" wiki, PRONOM's pages and their
+        // mirrors): none is noted.
         .formatId = FIF_WBMP,
         .depths = {1},
         .options = {&C::wbmpBpp},

@@ -113,11 +113,28 @@ bool writeWebp(Bitmap bitmap, const WriteJob& job) {
 
 }  // namespace
 
+namespace {
+
+// By the first chunk after the RIFF header: "VP8 " is WebP lossy, fmt/566
+// (PRONOM's record), "VP8L" WebP lossless, fmt/567 (PRONOM's record as
+// the-fr.org mirrors it). The extended form ("VP8X", written for a picture
+// with transparency at a quality below 100) has no identifier confirmed
+// here: none is noted.
+const char* webpPronom(const WrittenBytes& bytes) {
+    const std::string_view h = bytes.head;
+    if (h.size() < 16 || h.substr(0, 4) != "RIFF" || h.substr(8, 4) != "WEBP") return "";
+    const std::string_view chunk = h.substr(12, 4);
+    return chunk == "VP8 " ? "fmt/566" : chunk == "VP8L" ? "fmt/567" : "";
+}
+
+}  // namespace
+
 const OutputFormatDescriptor& webpFormat() {
     using C = ConversionSettings;
     static const OutputFormatDescriptor format{
         .extension = "webp",
         .description = "Google WebP Image Format",
+        .pronomOf = webpPronom,
         .formatId = FIF_WEBP,
         .depths = {24, 32},
         .options = {&C::webpBpp, &C::webpQuality},

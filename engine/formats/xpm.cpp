@@ -20,6 +20,9 @@ const OutputFormatDescriptor& xpmFormat() {
     static const OutputFormatDescriptor format{
         .extension = "xpm",
         .description = "X11 Pixmap Format",
+        // No PRONOM identifier for X PixMap files was found in the sources at hand (the
+        // "Just Solve the File Format Problem" wiki, PRONOM's pages and their
+        // mirrors): none is noted.
         .formatId = FIF_XPM,
         .depths = {24},
         .options = {&C::xpmBpp},

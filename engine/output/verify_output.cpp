@@ -12,6 +12,7 @@
 
 #include "engine/bitmap.h"
 #include "engine/formats/devil_writer.h"
+#include "engine/output/verify_jxr.h"
 
 namespace pixalto {
 
@@ -26,6 +27,9 @@ using Colour = std::array<float, 4>;
 struct Precision {
     std::array<int, 4> levels{255, 255, 255, 255};
     bool alpha = false;  // the picture has an alpha channel (or transparent palette entries)
+    // For channels of fewer than 8 bits: how far an 8-bit read of the
+    // channel is shifted to its own bits (3 for 5 bits, 2 for 6).
+    std::array<int, 4> shifts{0, 0, 0, 0};
 };
 
 float fromByte(unsigned v) { return static_cast<float>(v) / 255.0f; }
@@ -55,6 +59,11 @@ Precision precisionOf(FIBITMAP* dib) {
         p.levels = {0, 0, 0, 0};
         p.alpha = FreeImage_GetImageType(dib) == FIT_RGBAF;
         break;
+    }
+    for (size_t ch = 0; ch < p.levels.size(); ++ch) {
+        int bits = 0;
+        while (bits < 8 && (1 << bits) <= p.levels[ch]) ++bits;
+        p.shifts[ch] = p.levels[ch] > 0 && p.levels[ch] < 255 ? 8 - bits : 0;
     }
     return p;
 }
@@ -195,14 +204,53 @@ Verification readWithFreeImage(const std::string& path, const Compare& compare) 
     return compare(d);
 }
 
+// jxrlib's decoder gives the pixels in the layout the file declares, one of
+// those the JPEG XR writer encodes.
+Verification readWithJxrLib(const std::string& path, const Compare& compare) {
+    JxrPicture picture;
+    if (!decodeJpegXr(path, picture)) return unreadable();
+    Decoded d;
+    d.width = picture.width;
+    d.height = picture.height;
+    d.row = [&picture](unsigned y, std::vector<Colour>& out) {
+        const uint8_t* line = picture.pixels.data() + picture.stride * (picture.height - 1 - y);
+        out.resize(picture.width);
+        for (unsigned x = 0; x < picture.width; ++x) {
+            Colour& c = out[x];
+            c[3] = 1.0f;
+            switch (picture.layout) {
+            case JxrPixels::Grey8: c[0] = c[1] = c[2] = fromByte(line[x]); break;
+            case JxrPixels::Bgr24:
+            case JxrPixels::Bgra32: {
+                const size_t step = picture.layout == JxrPixels::Bgr24 ? 3 : 4;
+                const uint8_t* px = line + x * step;
+                c = {fromByte(px[2]), fromByte(px[1]), fromByte(px[0]), step == 4 ? fromByte(px[3]) : 1.0f};
+                break;
+            }
+            case JxrPixels::Rgb48:
+                for (unsigned ch = 0; ch < 3; ++ch) {
+                    uint16_t v = 0;
+                    std::memcpy(&v, line + (x * 3 + ch) * sizeof v, sizeof v);
+                    c[ch] = fromWord(v);
+                }
+                break;
+            case JxrPixels::RgbFloat96: std::memcpy(c.data(), line + x * 12, 12); break;
+            }
+        }
+    };
+    return compare(d);
+}
+
+// The nearest step of a channel from 0 to 1 that has `levels` steps above 0.
+inline long stepOf(float value, int levels) { return static_cast<long>(value * static_cast<float>(levels) + 0.5f); }
+
 // Whether a read-back channel holds the written value at the written
-// precision: 8-bit reads of a 5- or 6-bit channel keep its top bits.
-bool sameChannel(float written, float read, int levels) {
+// precision: 8-bit reads of a 5- or 6-bit channel keep its top bits. Checked
+// for every channel of every pixel, so kept to plain arithmetic.
+inline bool sameChannel(float written, float read, int levels, int shift) {
     if (levels == 0) return written == read;
-    if (levels == 65535) return std::lround(written * 65535.0f) == std::lround(read * 65535.0f);
-    int bits = 0;
-    while ((1 << bits) <= levels) ++bits;
-    return std::lround(written * static_cast<float>(levels)) == (std::lround(read * 255.0f) >> (8 - bits));
+    if (levels == 65535) return stepOf(written, 65535) == stepOf(read, 65535);
+    return stepOf(written, levels) == (stepOf(read, 255) >> shift);
 }
 
 std::string sizeText(unsigned width, unsigned height) {
@@ -234,9 +282,11 @@ Verification compareWith(const Decoded& read, FIBITMAP* written, bool lossy, con
         for (unsigned x = 0; x < width; ++x) {
             bool same = true;
             for (unsigned ch = 0; ch < channels; ++ch) {
-                const double delta = static_cast<double>(want[x][ch]) - static_cast<double>(got[x][ch]);
-                squares += delta * delta;
-                same = same && sameChannel(want[x][ch], got[x][ch], precision.levels[ch]);
+                if (lossy) {
+                    const double delta = static_cast<double>(want[x][ch]) - static_cast<double>(got[x][ch]);
+                    squares += delta * delta;
+                }
+                same = same && sameChannel(want[x][ch], got[x][ch], precision.levels[ch], precision.shifts[ch]);
             }
             if (!same && differing++ == 0) {
                 firstX = x;
@@ -267,12 +317,18 @@ Verification compareWith(const Decoded& read, FIBITMAP* written, bool lossy, con
 Verification verifyWrittenFile(const std::string& path, FIBITMAP* written, bool lossy, Readback reader) {
     if (!written) return unreadable();
     const Precision precision = precisionOf(written);
-    if (reader == Readback::None) {
+    // jxrlib codes a float channel with a mantissa shorter than a float's
+    // (the full 23 bits overflow its coder), so a float picture does not
+    // come back bit for bit from JPEG XR: it is published unchecked, as a
+    // format without a reader.
+    const bool floatJpegXr = reader == Readback::JxrLib && precision.levels[0] == 0;
+    if (reader == Readback::None || floatJpegXr) {
         Verification v;
         v.status = VerifyStatus::Unchecked;
         return v;
     }
     const Compare compare = [&](const Decoded& d) { return compareWith(d, written, lossy, precision); };
+    if (reader == Readback::JxrLib) return readWithJxrLib(path, compare);
     // DevIL reads no float pictures (a float TIFF fails).
     if (reader == Readback::DevIL && precision.levels[0] != 0) return readWithDevIL(path, precision, compare);
     return readWithFreeImage(path, compare);

@@ -32,8 +32,9 @@ struct Verification {
 };
 
 // The library that reads an output back: never the one that wrote it, where
-// the other can read the format at all.
-enum class Readback { DevIL, FreeImage, None };
+// the other can read the format at all; jxrlib's decoder for JPEG XR, which
+// neither of them reads.
+enum class Readback { DevIL, FreeImage, JxrLib, None };
 
 // Reads the file at path back with the reader and compares it with written,
 // row by row, keeping no copy of the picture besides the one decode.

@@ -17,7 +17,6 @@
 #include <variant>
 
 #include "core/version.h"
-#include "engine/run/source_pages.h"
 
 namespace pixalto {
 namespace {
@@ -293,8 +292,8 @@ JournalRecord RunJournal::recordOf(const SourceFile& file, const ConvertOutcome&
         record.outputPronom = outcome.outputPronom;
         record.palette = outcome.writtenPalette;
     }
-    PcxHeader header;
-    if (readSourceHeader(file, header)) {
+    if (outcome.sourceHeader) {
+        const PcxHeader& header = *outcome.sourceHeader;
         record.sourcePronom = pcxPronomId(header.version);
         record.sourceWidth = static_cast<int32_t>(header.width);
         record.sourceHeight = static_cast<int32_t>(header.height);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <new>
@@ -66,6 +67,24 @@ bool saveOutput(Bitmap bitmap, FileJob& job, const RunPlan& plan, ConvertOutcome
     return writeFinishedPicture(std::move(bitmap), plan, job.targetBitDepth, intoFile, job.tempPath, &outcome);
 }
 
+// Reads the first and the last bytes of the filled file (its handle, or
+// the same file filled by name) without moving its position.
+bool readFileEnds(std::FILE* file, std::string& head, std::string& tail) {
+    if (std::fflush(file) != 0) return false;
+    const int fd = ::fileno(file);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) return false;
+    const auto size = static_cast<size_t>(st.st_size);
+    const auto readAt = [fd](std::string& out, size_t length, size_t at) {
+        out.assign(length, '\0');
+        const ssize_t got = ::pread(fd, out.data(), length, static_cast<off_t>(at));
+        out.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    };
+    readAt(head, std::min(size, kWrittenHeadBytes), 0);
+    readAt(tail, std::min(size, kWrittenTailBytes), size - std::min(size, kWrittenTailBytes));
+    return true;
+}
+
 std::string systemErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 // Why a file that yields no picture was not loaded, as far as the file
@@ -109,13 +128,23 @@ bool writeFinishedPicture(Bitmap bitmap, const RunPlan& plan, int32_t bitDepth,
     const OutputFormatDescriptor* format = plan.format;
     if (!format || !format->write) return false;
     if (format->beforeWrite) format->beforeWrite(bitmap.get());
-    const WriteJob write{plan.settings, format->formatId, plan.saveFlags, bitDepth, intoFile, path};
-    if (outcome) {
-        outcome->outputPronom = format->pronom;
-        outcome->writtenPalette = bitmap.bpp() <= 8 ? static_cast<int32_t>(FreeImage_GetColorsUsed(bitmap.get())) : 0;
-        if (plan.settings.verifyOutputs) return writeVerified(std::move(bitmap), *format, write, outcome->verification);
-    }
-    return format->write(std::move(bitmap), write);
+    // A format whose identifier depends on the variant written reads it
+    // from the ends of the filled file, before the file is put in place.
+    std::string head;
+    std::string tail;
+    const std::function<bool(const FileFiller&)> notingEnds = [&](const FileFiller& fill) {
+        return intoFile([&](std::FILE* file) { return fill(file) && readFileEnds(file, head, tail); });
+    };
+    const bool notes = outcome && format->pronomOf;
+    const WriteJob write{plan.settings, format->formatId, plan.saveFlags, bitDepth, notes ? notingEnds : intoFile,
+                         path};
+    if (!outcome) return format->write(std::move(bitmap), write);
+    outcome->writtenPalette = bitmap.bpp() <= 8 ? static_cast<int32_t>(FreeImage_GetColorsUsed(bitmap.get())) : 0;
+    const bool written = plan.settings.verifyOutputs
+                             ? writeVerified(std::move(bitmap), *format, write, outcome->verification)
+                             : format->write(std::move(bitmap), write);
+    outcome->outputPronom = notes ? format->pronomOf({head, tail}) : format->pronom;
+    return written;
 }
 
 Bitmap finishedPicture(const RunPlan& plan, const SourceFile& file, FileNaming& naming, ConvertOutcome& outcome) {
@@ -126,7 +155,7 @@ Bitmap finishedPicture(const RunPlan& plan, const SourceFile& file, FileNaming& 
     };
     const ConversionSettings& settings = plan.settings;
     PcxFault fault = PcxFault::None;
-    Bitmap bitmap = loadSourcePicture(file, &fault);
+    Bitmap bitmap = loadSourcePicture(file, &fault, &outcome.sourceHeader);
     outcome.sourceDepth = static_cast<int32_t>(bitmap.bpp());
     if (fault == PcxFault::Truncated) return fail("truncated");
     if (bitmap.width() == 0 || bitmap.height() == 0) return fail(loadFailureText(file.path));

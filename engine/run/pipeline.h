@@ -2,6 +2,7 @@
 // Turns one input file of a run into one output file.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "engine/naming/filename_mask.h"
 #include "engine/output/output_names.h"
 #include "engine/output/verify_output.h"
+#include "engine/pcx/pcx_header.h"
 #include "engine/run/run_plan.h"
 
 namespace pixalto {
@@ -23,6 +25,10 @@ struct ConvertOutcome {
     std::string reason;
     std::string outputPath;    // once the file has reached its name, else ""
     int32_t sourceDepth = 0;   // bits per pixel of the picture read
+    // The source's PCX header (its page's in a DCX file) from the read that
+    // loaded the picture, also when the picture could not be decoded;
+    // nullopt when the file holds none.
+    std::optional<PcxHeader> sourceHeader;
     int32_t writtenDepth = 0;  // the depth it was converted to; 0 before that step
     int32_t width = 0;         // of the finished picture, before the watermark
     int32_t height = 0;

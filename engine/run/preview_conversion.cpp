@@ -73,8 +73,11 @@ private:
     int fd_;
 };
 
-// A format that neither picture library reads back (its descriptor says so).
-bool readsBack(const RunPlan& plan) { return plan.format && plan.format->readBack != Readback::None; }
+// Whether one of the picture libraries reads the format back (its descriptor
+// says so); JPEG XR, read back by jxrlib's decoder only, is not among them.
+bool readsBack(const RunPlan& plan) {
+    return plan.format && (plan.format->readBack == Readback::DevIL || plan.format->readBack == Readback::FreeImage);
+}
 
 // Formats not marked lossy whose files still lose detail: FreeImage writes
 // JPEG 2000 at a compression rate (16:1 unless set otherwise).

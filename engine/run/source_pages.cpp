@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/pcx/dcx_reader.h"
+#include "platform/files.h"
 
 namespace pixalto {
 
@@ -11,7 +12,7 @@ namespace {
 
 // The number, the page table and its ending zero.
 constexpr size_t kTableBytes = 4 * (kDcxMaxPages + 2);
-// A page past this is refused unread, as the PCX loader refuses such a file.
+// A file or page past this is refused unread, as the PCX loader refuses such a file.
 constexpr size_t kMaxPageBytes = size_t{1} << 30;
 
 // Up to `length` bytes from `at`: fewer where the file ends.
@@ -51,34 +52,44 @@ std::vector<SourceFile> sourceFilesOf(const std::vector<const InputFileEntry*>& 
     return files;
 }
 
+// The header at the start of the bytes, when they begin with one.
+std::optional<PcxHeader> headerOf(std::string_view bytes) {
+    PcxHeader header;
+    if (checkPcxHeader(bytes, header) == PcxHeaderCheck::NotPcx) return std::nullopt;
+    return header;
+}
+
 // Only the table and the page are read: a page costs its own bytes, however
-// many pages the file holds.
-Bitmap loadSourcePicture(const SourceFile& file, PcxFault* fault) {
-    if (file.pageCount == 0) return loadPcx(file.path, fault);
-    std::ifstream in(file.path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-    std::string page;
-    if (size > 0) {
-        const DcxPageSpan span =
-            dcxPageSpan(dcxPageOffsets(readAt(in, 0, kTableBytes)), static_cast<size_t>(size), file.page);
-        if (span.length <= kMaxPageBytes) page = readAt(in, span.start, span.length);
+// many pages the file holds. A file or page too large to load still tells
+// its header.
+Bitmap loadSourcePicture(const SourceFile& file, PcxFault* fault, std::optional<PcxHeader>* header) {
+    std::string bytes;
+    size_t start = 0;  // of the picture in the file
+    if (file.pageCount == 0) {
+        readWholeFile(file.path, bytes, kMaxPageBytes);
+    } else {
+        std::ifstream in(file.path, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+        if (size > 0) {
+            const DcxPageSpan span =
+                dcxPageSpan(dcxPageOffsets(readAt(in, 0, kTableBytes)), static_cast<size_t>(size), file.page);
+            start = span.start;
+            if (span.length <= kMaxPageBytes) bytes = readAt(in, span.start, span.length);
+        }
     }
-    if (page.empty()) {
+    if (header) {
+        if (bytes.empty()) {
+            std::ifstream in(file.path, std::ios::binary);
+            *header = headerOf(readAt(in, start, kPcxHeaderSize));
+        } else {
+            *header = headerOf(bytes);
+        }
+    }
+    if (bytes.empty()) {
         if (fault) *fault = PcxFault::Unreadable;
         return {};
     }
-    return loadPcxFromMemory(page, fault);
-}
-
-bool readSourceHeader(const SourceFile& file, PcxHeader& header) {
-    std::ifstream in(file.path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-    if (size <= 0) return false;
-    size_t start = 0;
-    if (file.pageCount > 0)
-        start = dcxPageSpan(dcxPageOffsets(readAt(in, 0, kTableBytes)), static_cast<size_t>(size), file.page).start;
-    // Only the header is read, so the data that follows it reads as short.
-    return checkPcxHeader(readAt(in, start, kPcxHeaderSize), header) != PcxHeaderCheck::NotPcx;
+    return loadPcxFromMemory(bytes, fault);
 }
 
 }  // namespace pixalto

@@ -2,6 +2,7 @@
 // The files a run converts: each entry of the input list, a multi-page (DCX)
 // input as one file per page.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,8 @@ int32_t dcxPageCountOf(const std::string& path);
 std::vector<SourceFile> sourceFilesOf(const std::vector<const InputFileEntry*>& entries);
 
 // The picture of the file: its page when it is one, else the whole file.
-Bitmap loadSourcePicture(const SourceFile& file, PcxFault* fault);
-// The header of the file's picture (of its page in a DCX file), read
-// without its picture data; false when there is no PCX header.
-bool readSourceHeader(const SourceFile& file, PcxHeader& header);
+// header, when given, gets the picture's PCX header from the same read, also
+// when the picture cannot be decoded; nullopt when the bytes hold none.
+Bitmap loadSourcePicture(const SourceFile& file, PcxFault* fault, std::optional<PcxHeader>* header = nullptr);
 
 }  // namespace pixalto

@@ -1,6 +1,7 @@
-// Verified outputs: every lossless format and depth reads back as written; a
-// writer that changes one pixel is caught and its file never published; a
-// palette written in another order but with the same colours passes.
+// Verified outputs: every lossless format and depth reads back as written
+// (JPEG XR through jxrlib's decoder); a writer that changes one pixel is
+// caught and its file never published; a palette written in another order
+// but with the same colours passes.
 #include <FreeImage.h>
 
 #include <filesystem>
@@ -97,15 +98,21 @@ std::vector<const OutputFormatDescriptor*> losslessFormats() {
     return formats;
 }
 
+// JPEG XR's float channels do not come back bit for bit: such outputs are
+// published unchecked.
+bool uncheckedAt(const OutputFormatDescriptor& f, int depth) { return f.readBack == Readback::JxrLib && depth == 96; }
+
 TEST_F(VerifiedWrite, EveryLosslessFormatReadsBackAtEveryDepth) {
     const std::vector<const OutputFormatDescriptor*> formats = losslessFormats();
-    ASSERT_GE(formats.size(), 15u);
+    ASSERT_GE(formats.size(), 16u);
     for (const OutputFormatDescriptor* f : formats)
         for (const int depth : f->depths) {
             chooseFormat(f->extension, depth);
             const bool converted = convert(input_);
             EXPECT_TRUE(converted) << f->extension << " " << depth << ": " << outcome_.reason;
-            EXPECT_EQ(outcome_.verification.status, VerifyStatus::Identical) << f->extension << " " << depth;
+            EXPECT_EQ(outcome_.verification.status,
+                      uncheckedAt(*f, depth) ? VerifyStatus::Unchecked : VerifyStatus::Identical)
+                << f->extension << " " << depth;
         }
 }
 
@@ -141,9 +148,28 @@ TEST_F(VerifiedWrite, OnePixelChangedFailsEveryLosslessFormatAndKeepsTheOlderOut
     }
 }
 
+// JPEG XR, read back by jxrlib's own decoder, at every depth it checks:
+// grey, 5-6-5 and 8-bit colour, alpha and 16-bit channels.
+TEST_F(VerifiedWrite, OnePixelChangedFailsJpegXrAtEveryDepth) {
+    const OutputFormatDescriptor& jxr = *outputFormatFor("jxr");
+    for (const int depth : jxr.depths) {
+        if (uncheckedAt(jxr, depth)) continue;
+        chooseFormat("jxr", depth);
+        const ConvertOutcome outcome = convertWith(writeOnePixelChanged);
+        EXPECT_FALSE(outcome.converted) << depth;
+        EXPECT_EQ(outcome.reason, "verification failed: 1 of 91 pixels differ, the first at (0,0)") << depth;
+        EXPECT_EQ(std::distance(fs::directory_iterator(outputFolder_), {}), 0) << depth;
+    }
+}
+
 TEST_F(VerifiedWrite, AFormatWithoutReaderIsPublishedUnchecked) {
-    chooseFormat("jxr", 24);
-    ASSERT_TRUE(convert(input_)) << outcome_.reason;
+    chooseFormat("png", 24);
+    RunPlan planned = *plan();
+    OutputFormatDescriptor unread = *planned.format;
+    unread.readBack = Readback::None;
+    planned.format = &unread;
+    outcome_ = convertFile(planned, {input_, ""}, sequence_, names_);
+    ASSERT_TRUE(outcome_.converted) << outcome_.reason;
     EXPECT_EQ(outcome_.verification.status, VerifyStatus::Unchecked);
     EXPECT_TRUE(fs::exists(outcome_.outputPath));
 }
