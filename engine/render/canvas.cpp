@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "engine/drawing/drawing_layer.h"
@@ -158,12 +159,51 @@ QImage loadPicture(const std::string& path) {
     return image;
 }
 
+namespace {
+
+// 0xFF00FF / alpha: (channel * factor + 0x8000) >> 16 is channel * 255 /
+// alpha rounded to nearest, halves up, for every channel up to alpha.
+constexpr std::array<uint32_t, 256> kStraightFactor = [] {
+    std::array<uint32_t, 256> factors{};
+    for (uint32_t alpha = 1; alpha < 256; ++alpha) factors[alpha] = 0xFF00FFu / alpha;
+    return factors;
+}();
+
+// A premultiplied pixel with straight alpha. Qt's own converter divides with
+// the processor's approximate reciprocal, so its result at exact halves
+// (5 * 255 / 6 = 212.5) changes with the processor model; this one gives the
+// same bytes everywhere.
+QRgb straightPixel(QRgb pixel) {
+    const uint32_t alpha = qAlpha(pixel);
+    if (alpha == 255) return pixel;
+    if (alpha == 0) return 0;
+    const uint32_t factor = kStraightFactor[alpha];
+    const auto channel = [factor](uint32_t value) {
+        return static_cast<int>(std::min<uint32_t>(255, (value * factor + 0x8000) >> 16));
+    };
+    return qRgba(channel(qRed(pixel)), channel(qGreen(pixel)), channel(qBlue(pixel)), static_cast<int>(alpha));
+}
+
+// The canvas with straight alpha, top row first.
+QImage straightCanvas(const QImage& canvas) {
+    QImage straight = canvas.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (straight.isNull()) return {};
+    straight.reinterpretAsFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < straight.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(straight.scanLine(y));
+        for (int x = 0; x < straight.width(); ++x) row[x] = straightPixel(row[x]);
+    }
+    return straight;
+}
+
+}  // namespace
+
 Bitmap canvasToBitmap(const QImage& canvas) {
     if (canvas.isNull()) return {};
     // On little-endian machines QImage's ARGB32 and FreeImage's 32-bit layout
     // both keep a pixel as the bytes B, G, R, A; then only the row order
     // differs (FreeImage stores the bottom row first).
-    const QImage straight = canvas.convertToFormat(QImage::Format_ARGB32);
+    const QImage straight = straightCanvas(canvas);
     if (straight.isNull()) return {};
     const int width = straight.width();
     const int height = straight.height();
@@ -202,9 +242,11 @@ bool compositeOver(const Bitmap& picture, const Bitmap& layer, int64_t x, int64_
 
 Bitmap canvasToBitmapViaPng(const QImage& canvas) {
     if (canvas.isNull()) return {};
+    // Straight alpha first, so that the PNG writer has nothing to convert.
+    const QImage straight = straightCanvas(canvas);
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !canvas.save(&buffer, "PNG")) return {};
+    if (straight.isNull() || !buffer.open(QIODevice::WriteOnly) || !straight.save(&buffer, "PNG")) return {};
     FIMEMORY* stream = FreeImage_OpenMemory(reinterpret_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
     if (!stream) return {};
     Bitmap bitmap(FreeImage_LoadFromMemory(FIF_PNG, stream, 0));

@@ -2,6 +2,8 @@
 // the hand-over to FreeImage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 
@@ -117,6 +119,42 @@ TEST(RenderCanvas, DirectHandOverEqualsTheInMemoryPng) {
     const QRgb first = at(canvas, 5, 0);
     EXPECT_EQ(test::pixelAt(direct, 5, 0), (test::Rgb{qRed(first), qGreen(first), qBlue(first)}));
     EXPECT_FALSE(canvasToBitmap(QImage()));
+}
+
+// Every premultiplied pixel (channel up to alpha) is handed over with its
+// channel * 255 / alpha rounded to nearest, halves up, whatever the processor:
+// Qt's converter divides by the processor's reciprocal estimate, which puts
+// exact halves on either side (5 at alpha 6, 212.5, gives 212 on an Intel
+// Xeon with AVX-512).
+TEST(RenderCanvas, HandOverDividesByAlphaExactly) {
+    QImage canvas = makeCanvas(256, 256);
+    const auto channels = [](int value, int alpha) {
+        return std::array<int, 3>{value, (value * 7) % (alpha + 1), alpha - value};
+    };
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        auto* row = reinterpret_cast<QRgb*>(canvas.scanLine(alpha));
+        for (int value = 0; value < 256; ++value) {
+            const auto [red, green, blue] = channels(std::min(value, alpha), alpha);
+            row[value] = qRgba(red, green, blue, alpha);
+        }
+    }
+    const Bitmap straight = canvasToBitmap(canvas);
+    ASSERT_TRUE(straight);
+    const auto exact = [](int value, int alpha) { return alpha == 0 ? 0 : (2 * value * 255 + alpha) / (2 * alpha); };
+    int wrong = 0;
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        const BYTE* pixel = FreeImage_GetScanLine(straight.get(), 255 - alpha);
+        for (int value = 0; value < 256; ++value, pixel += 4) {
+            const auto [red, green, blue] = channels(std::min(value, alpha), alpha);
+            const bool right = pixel[FI_RGBA_RED] == exact(red, alpha) && pixel[FI_RGBA_GREEN] == exact(green, alpha) &&
+                               pixel[FI_RGBA_BLUE] == exact(blue, alpha) && pixel[FI_RGBA_ALPHA] == alpha;
+            if (!right && ++wrong <= 5)
+                ADD_FAILURE() << "channels " << red << ", " << green << ", " << blue << " at alpha " << alpha << " give "
+                              << int(pixel[FI_RGBA_RED]) << ", " << int(pixel[FI_RGBA_GREEN]) << ", "
+                              << int(pixel[FI_RGBA_BLUE]) << ", " << int(pixel[FI_RGBA_ALPHA]);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 // Watermark pictures come through FreeImage: every format it reads, with an

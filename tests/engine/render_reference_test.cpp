@@ -156,7 +156,7 @@ TEST_F(RenderReference, FramesAndMarksKeepTheirPixels) {
          {0x16f7861b1c79996cull, 0x41fcecb22022bae6ull, 0xfee7a87c3f5ca431ull}},
         {"uneven sides at half strength",
          [](A, A) { return frame(7, 13, 3, 17, 128); },
-         {0xc93fdd5e2ae1ba72ull, 0x81bb0ddb7417534aull, 0xf9154d2468eb9dc4ull}},
+         {0x76fe3b6fa5ef1c85ull, 0x4a2e4fee3c818f71ull, 0x33c44e260d59789full}},
         {"top only, opacity 200",
          [](A, A) { return frame(0, 0, 25, 0, 200); },
          {0x4cba041a56e224fcull, 0xb0b74bab493e9ffaull, 0xc975b456862101e2ull}},
@@ -165,7 +165,7 @@ TEST_F(RenderReference, FramesAndMarksKeepTheirPixels) {
          {0xd64bc79714fcd038ull, 0xd64bc79714fcd038ull, 0xd64bc79714fcd038ull}},
         {"left and right sides overlapping",
          [](A, A) { return frame(70, 60, 10, 5, 180); },
-         {0x9636fb94008cffdfull, 0xfd6da86bc77fd17bull, 0xdf97bd10beb846a4ull}},
+         {0x6711e16c204734fcull, 0x3c00e32c8f793034ull, 0x8656d9b54ace98c7ull}},
         {"negative sides",
          [](A, A) { return frame(-5, 8, 6, -3); },
          {0x2364893fa168ff2full, 0x7e7b19133405a9fbull, 0x53aa45ae2f7c5baeull}},
@@ -181,7 +181,7 @@ TEST_F(RenderReference, FramesAndMarksKeepTheirPixels) {
              s.wmTextAntialiasing = 1;
              return s;
          },
-         {0x56d24a6b770fd4efull, 0xb9b3caab2768c468ull, 0xc9ba91bb1594356aull}},
+         {0x050f2c7414843bcdull, 0xa8290eab7ea86a40ull, 0xd3979612a223da5full}},
         {"three lines centred in the frame, bold italic underlined",
          [](A, A) {
              ConversionSettings s = text("One%eol%second line%EOL%3", 0);
@@ -218,7 +218,7 @@ TEST_F(RenderReference, FramesAndMarksKeepTheirPixels) {
          {0x4d404ab759837516ull, 0x4f74c4271ca15d1aull, 0x8033453a0d9d25dbull}},
         {"alpha picture bottom left",
          [](A alpha, A) { return pictureMark(alpha, 6); },
-         {0x12b603e5625a2099ull, 0xad4c7a06572529b4ull, 0x26849efc6b76ad59ull}},
+         {0x3691458f113047a0ull, 0x3bf2752c46b894ceull, 0x5dbbb5509a05f3b0ull}},
         {"opaque picture at half strength, grey",
          [](A, A opaque) {
              ConversionSettings s = pictureMark(opaque, 1);
@@ -226,10 +226,10 @@ TEST_F(RenderReference, FramesAndMarksKeepTheirPixels) {
              s.wmImageGreyscale = 1;
              return s;
          },
-         {0xcdcfa176a66f5942ull, 0x57953f8edc812d85ull, 0xb90af50491f5dcb1ull}},
+         {0x607dbd5e75661458ull, 0x9158ca9377c4f1f6ull, 0x72c212e2a209b18cull}},
         {"alpha picture turned 45, centred",
          [](A alpha, A) { return pictureMark(alpha, 4, 45); },
-         {0x12663c56e6ec4ea3ull, 0x490632d34e2c5184ull, 0xb43a220d2a4dbf82ull}},
+         {0x8dec1fcf60a01dfdull, 0x8a58d14350cd955aull, 0x7fe9658341c31ebbull}},
         {"opaque picture turned 200 inside a frame",
          [](A, A opaque) {
              ConversionSettings s = pictureMark(opaque, 8, 200);
@@ -240,7 +240,7 @@ TEST_F(RenderReference, FramesAndMarksKeepTheirPixels) {
              s.wmImageOpacity = 200;
              return s;
          },
-         {0x9ff2746dd818cb80ull, 0xeeea1ce96cf90d03ull, 0x3dea7eea67fc24a9ull}},
+         {0xd419ac1578af1f8cull, 0xc509a856ce2b64daull, 0x09cf8ae8e637e287ull}},
         {"picture cut to the area",
          [](A alpha, A) {
              ConversionSettings s = pictureMark(alpha, 0);
