@@ -21,6 +21,10 @@ const OutputFormatDescriptor& jp2Format() {
         .depthRules = {.greyOnlyAtEightBits = true},
         .options = {&C::jp2Bpp},
         .write = [](Bitmap bitmap, const WriteJob& job) { return writeJpeg2000Output(std::move(bitmap), job, false); },
+        // FreeImage writes JPEG 2000 at its rate of 16:1 (pictures too small for
+        // that budget are written losslessly by our own writer): the output is
+        // measured against the picture, not compared pixel for pixel.
+        .lossy = alwaysLossy,
         // Read back by FreeImage: DevIL has no reader.
         .readBack = Readback::FreeImage,
     };

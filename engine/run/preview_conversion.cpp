@@ -79,10 +79,6 @@ bool readsBack(const RunPlan& plan) {
     return plan.format && (plan.format->readBack == Readback::DevIL || plan.format->readBack == Readback::FreeImage);
 }
 
-// Formats not marked lossy whose files still lose detail: FreeImage writes
-// JPEG 2000 at a compression rate (16:1 unless set otherwise).
-constexpr std::string_view kLosingUnmarked[] = {"j2k", "jp2"};
-
 // The output holds exactly the finished picture's pixels, read as any
 // reader reads them: the format keeps every pixel with the settings and
 // writes the picture as it is (no layout of its own first), and the
@@ -91,8 +87,6 @@ constexpr std::string_view kLosingUnmarked[] = {"j2k", "jp2"};
 bool showsAsFinished(const RunPlan& plan, const Bitmap& bitmap) {
     const OutputFormatDescriptor* format = plan.format;
     if (!format || format->beforeWrite || (format->lossy && format->lossy(plan.settings))) return false;
-    for (const std::string_view losing : kLosingUnmarked)
-        if (losing == format->extension) return false;
     return FreeImage_GetImageType(bitmap.get()) == FIT_BITMAP && bitmap.bpp() != 16;
 }
 

@@ -131,6 +131,14 @@ TEST_F(VerifiedWrite, LossyFormatsAreMeasured) {
     ASSERT_TRUE(convert(input_)) << outcome_.reason;
     EXPECT_EQ(outcome_.verification.status, VerifyStatus::Measured);
     EXPECT_LT(outcome_.verification.psnr, kIdenticalPsnr);
+    // JPEG 2000 of a picture large enough for FreeImage's writer, which
+    // compresses at a rate: measured, not failed for its changed pixels.
+    const std::string larger = writeInput("larger.pcx", encodePcx(pictureOfDepth(24, 48, 40)));
+    for (const char* extension : {"j2k", "jp2"}) {
+        chooseFormat(extension);
+        ASSERT_TRUE(convert(larger)) << extension << ": " << outcome_.reason;
+        EXPECT_EQ(outcome_.verification.status, VerifyStatus::Measured) << extension;
+    }
 }
 
 TEST_F(VerifiedWrite, OnePixelChangedFailsEveryLosslessFormatAndKeepsTheOlderOutput) {

@@ -44,6 +44,7 @@ bool writeOnePixelChanged(Bitmap bitmap, const WriteJob& job) {
 }
 
 TEST(VerificationFailures, TheEndedWindowCountsThemAndDetailsListsThem) {
+    loadLanguage();
     TempDir dir;
     fs::create_directories(dir / "in");
     fs::create_directories(dir / "out");
