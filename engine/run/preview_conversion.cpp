@@ -90,12 +90,21 @@ bool showsAsFinished(const RunPlan& plan, const Bitmap& bitmap) {
     return FreeImage_GetImageType(bitmap.get()) == FIT_BITMAP && bitmap.bpp() != 16;
 }
 
+// A copy of the source read before: the picture steps change the picture
+// they are given, and the kept one serves the next conversion.
+LoadedSource copyOf(const LoadedSource& source) {
+    LoadedSource copy{source.picture.then(FreeImage_Clone), source.fault, source.header};
+    if (source.picture && !copy.picture) throw std::bad_alloc();
+    return copy;
+}
+
 // Fills the conversion; false (with the outcome's reason set) when it fails.
 bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence,
              const MemoryConversionUse& use, MemoryConversion& result) {
     ConvertOutcome& outcome = result.outcome;
     FileNaming naming = namingOf(plan, file, sequence);
-    Bitmap bitmap = finishedPicture(plan, file, naming, outcome);
+    Bitmap bitmap = use.source ? finishedPicture(plan, file, copyOf(*use.source), naming, outcome)
+                               : finishedPicture(plan, file, naming, outcome);
     if (!bitmap) return false;
     outcome.outputPath = outputPathOf(plan, file, naming);
 

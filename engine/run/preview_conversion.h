@@ -38,6 +38,10 @@ struct MemoryConversionUse {
     // False: of the bytes only their number is kept (unless they are read
     // back).
     bool keepBytes = true;
+    // When set, the file's source as read before (by a caller that keeps
+    // it while the file stays selected): a copy of its picture is
+    // converted and the file is not read again.
+    const LoadedSource* source = nullptr;
 };
 
 // Converts the file with the plan into memory. The sequence gives "%n%",
