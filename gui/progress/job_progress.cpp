@@ -74,9 +74,18 @@ JobOutcome runJobDialog(JobProgressWindow& window, MessageBoxes& boxes, const Jo
         loop.quit();
     });
 
+    // The job notes its end, so the window can tell a running job from an
+    // ended one.
+    std::atomic<bool> jobEnded{false};
     JobOutcome outcome;
-    // From the progress window's close or the main window's; true after a Yes.
+    // From the progress window's close or the main window's; true after a
+    // Yes. Once the job has ended (the final hold), the main window's close
+    // needs no question and does not wait for the hold.
     const auto askToStop = [&] {
+        if (jobEnded.load(std::memory_order_acquire)) {
+            loop.quit();
+            return true;
+        }
         // The job waits at the gate while the question is open, and passes
         // it only once a Yes has stopped it.
         closePauseGate();
@@ -91,9 +100,6 @@ JobOutcome runJobDialog(JobProgressWindow& window, MessageBoxes& boxes, const Jo
     window.show();
     window.activateWindow();
 
-    // The job notes its end, so the window can tell a running job from an
-    // ended one.
-    std::atomic<bool> jobEnded{false};
     std::thread job = startJob(control, [&run, &jobEnded](JobControl& own) {
         run.body(own);
         jobEnded.store(true, std::memory_order_release);

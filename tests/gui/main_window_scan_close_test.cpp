@@ -5,6 +5,7 @@
 // without a question stops and the window closes.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <chrono>
@@ -127,6 +128,29 @@ TEST_F(MainWindowScanClose, AJobWithoutAQuestionStopsAndTheWindowCloses) {
     EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(w.isVisible());
+}
+
+// Once the job has ended, while its last state stays up, the main window's
+// close asks nothing and closes without waiting for the hold.
+TEST_F(MainWindowScanClose, ACloseAfterTheJobHasEndedAsksNothing) {
+    MainWindow& w = window();
+    w.show();
+    QApplication::processEvents();
+    QSignalSpy closed(&w, &MainWindow::closed);
+    JobProgressWindow progress(&w, "Working", 1);
+    JobRun run;
+    run.body = [](JobControl&) {};
+    run.onEnded = [&w](const JobOutcome&) { QCoreApplication::postEvent(&w, new QCloseEvent); };
+    JobControl control;
+    QElapsedTimer timer;
+    timer.start();
+    const JobOutcome outcome = runJobDialog(progress, boxes, run, control);
+    EXPECT_LT(timer.elapsed(), kFinalHoldMillis) << "the close waited for the hold";
+    QApplication::processEvents();
+
+    EXPECT_TRUE(boxes.asked.empty());
+    EXPECT_FALSE(outcome.stopped);
+    EXPECT_EQ(closed.count(), 1);
 }
 
 }  // namespace
