@@ -74,15 +74,13 @@ JobOutcome runJobDialog(JobProgressWindow& window, MessageBoxes& boxes, const Jo
         loop.quit();
     });
 
-    // The job notes its end, so the window can tell a running job from an
-    // ended one.
-    std::atomic<bool> jobEnded{false};
     JobOutcome outcome;
+    bool holding = false;  // the job has ended and been reported
     // From the progress window's close or the main window's; true after a
-    // Yes. Once the job has ended (the final hold), the main window's close
-    // needs no question and does not wait for the hold.
+    // Yes. In the final hold, the main window's close needs no question and
+    // does not wait for the hold.
     const auto askToStop = [&] {
-        if (jobEnded.load(std::memory_order_acquire)) {
+        if (holding) {
             loop.quit();
             return true;
         }
@@ -100,6 +98,9 @@ JobOutcome runJobDialog(JobProgressWindow& window, MessageBoxes& boxes, const Jo
     window.show();
     window.activateWindow();
 
+    // The job notes its end, so the window can tell a running job from an
+    // ended one.
+    std::atomic<bool> jobEnded{false};
     std::thread job = startJob(control, [&run, &jobEnded](JobControl& own) {
         run.body(own);
         jobEnded.store(true, std::memory_order_release);
@@ -125,6 +126,7 @@ JobOutcome runJobDialog(JobProgressWindow& window, MessageBoxes& boxes, const Jo
     // The final state stays up for a moment; closing is ignored meanwhile.
     // The main window closing after a Yes does not wait for it.
     window.setHolding(true);
+    holding = true;
     if (!held.closing()) waitForEvents(loop, timer, kFinalHoldMillis);
     QObject::disconnect(connection);
     window.hide();
