@@ -147,17 +147,28 @@ bool writeFinishedPicture(Bitmap bitmap, const RunPlan& plan, int32_t bitDepth,
     return written;
 }
 
+LoadedSource loadSource(const SourceFile& file) {
+    LoadedSource source;
+    source.picture = loadSourcePicture(file, &source.fault, &source.header);
+    return source;
+}
+
 Bitmap finishedPicture(const RunPlan& plan, const SourceFile& file, FileNaming& naming, ConvertOutcome& outcome) {
+    return finishedPicture(plan, file, loadSource(file), naming, outcome);
+}
+
+Bitmap finishedPicture(const RunPlan& plan, const SourceFile& file, LoadedSource source, FileNaming& naming,
+                       ConvertOutcome& outcome) {
     const std::string page = pageNote(file);
     const auto fail = [&outcome, &page](std::string why) {
         outcome.fail(std::move(why) + page);
         return Bitmap();
     };
     const ConversionSettings& settings = plan.settings;
-    PcxFault fault = PcxFault::None;
-    Bitmap bitmap = loadSourcePicture(file, &fault, &outcome.sourceHeader);
+    Bitmap bitmap = std::move(source.picture);
+    outcome.sourceHeader = std::move(source.header);
     outcome.sourceDepth = static_cast<int32_t>(bitmap.bpp());
-    if (fault == PcxFault::Truncated) return fail("truncated");
+    if (source.fault == PcxFault::Truncated) return fail("truncated");
     if (bitmap.width() == 0 || bitmap.height() == 0) return fail(loadFailureText(file.path));
 
     // Each step with what the user reads when it yields no picture.

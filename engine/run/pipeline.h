@@ -13,6 +13,7 @@
 #include "engine/output/output_names.h"
 #include "engine/output/verify_output.h"
 #include "engine/pcx/pcx_header.h"
+#include "engine/pcx/pcx_loader.h"
 #include "engine/run/run_plan.h"
 
 namespace pixalto {
@@ -70,10 +71,21 @@ ConvertOutcome convertFile(const RunPlan& plan, const SourceFile& file, const Fi
 //
 // The naming of the file in the sequence, before its picture steps.
 FileNaming namingOf(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence);
+// The source picture of a file as read, with what the read found out.
+struct LoadedSource {
+    Bitmap picture;  // empty when the file holds none that can be decoded
+    PcxFault fault = PcxFault::None;
+    std::optional<PcxHeader> header;
+};
+LoadedSource loadSource(const SourceFile& file);
 // The loaded picture after every picture step of the plan, the bit depth
 // last: the outcome and the naming get its depths and finished size. Empty
 // when a step fails; the outcome says why.
 Bitmap finishedPicture(const RunPlan& plan, const SourceFile& file, FileNaming& naming, ConvertOutcome& outcome);
+// The same with the file's source already read (by a caller that keeps it
+// for several conversions): the file is not read again.
+Bitmap finishedPicture(const RunPlan& plan, const SourceFile& file, LoadedSource source, FileNaming& naming,
+                       ConvertOutcome& outcome);
 // Where the output of the file goes: the plan's folder, the file's subfolder
 // when kept, the name from the mask.
 std::string outputPathOf(const RunPlan& plan, const SourceFile& file, const FileNaming& naming);

@@ -69,6 +69,21 @@ public:
         return data;
     }
 
+    // The reader given the file's bytes where they lie (mapped, not
+    // copied); the mapping ends with it.
+    Bitmap read(const std::function<Bitmap(const uint8_t* data, size_t size)>& reader) const {
+        const size_t size = this->size();
+        if (size == 0) return Bitmap();
+        void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd_, 0);
+        if (mapped == MAP_FAILED) {
+            const std::vector<uint8_t> data = bytes();
+            return reader(data.data(), data.size());
+        }
+        Bitmap picture = reader(static_cast<const uint8_t*>(mapped), size);
+        ::munmap(mapped, size);
+        return picture;
+    }
+
 private:
     int fd_;
 };
@@ -90,12 +105,21 @@ bool showsAsFinished(const RunPlan& plan, const Bitmap& bitmap) {
     return FreeImage_GetImageType(bitmap.get()) == FIT_BITMAP && bitmap.bpp() != 16;
 }
 
+// A copy of the source read before: the picture steps change the picture
+// they are given, and the kept one serves the next conversion.
+LoadedSource copyOf(const LoadedSource& source) {
+    LoadedSource copy{source.picture.then(FreeImage_Clone), source.fault, source.header};
+    if (source.picture && !copy.picture) throw std::bad_alloc();
+    return copy;
+}
+
 // Fills the conversion; false (with the outcome's reason set) when it fails.
 bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence,
              const MemoryConversionUse& use, MemoryConversion& result) {
     ConvertOutcome& outcome = result.outcome;
     FileNaming naming = namingOf(plan, file, sequence);
-    Bitmap bitmap = finishedPicture(plan, file, naming, outcome);
+    Bitmap bitmap = use.source ? finishedPicture(plan, file, copyOf(*use.source), naming, outcome)
+                               : finishedPicture(plan, file, naming, outcome);
     if (!bitmap) return false;
     outcome.outputPath = outputPathOf(plan, file, naming);
 
@@ -120,16 +144,19 @@ bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& se
         outcome.fail("cannot encode the picture");
         return false;
     }
-    const bool decode = !handed && !shown;
     result.encodedSize = memory.size();
-    if (decode || use.keepBytes) result.encoded = memory.bytes();
-    result.decoded = decode ? decodeEncodedPicture(result.encoded, plan.outputExtension) : std::move(handed);
-    // FreeImage reads some formats only in part (DDS in whole blocks of 4 x 4
-    // pixels): DevIL, which finds the type itself, reads those.
-    if (decode && (!result.decoded || result.decoded.width() != width || result.decoded.height() != height)) {
-        Bitmap read = readWithDevIL(result.encoded.data(), result.encoded.size(), IL_TYPE_UNKNOWN);
-        if (read) result.decoded = std::move(read);
-    }
+    if (use.keepBytes) result.encoded = memory.bytes();
+    // Read back once, from the bytes where they lie.
+    result.decoded = handed || shown ? std::move(handed) : memory.read([&](const uint8_t* data, size_t size) {
+        Bitmap read = decodeEncodedPicture(data, size, plan.outputExtension);
+        // FreeImage reads some formats only in part (DDS in whole blocks of
+        // 4 x 4 pixels): DevIL, which finds the type itself, reads those.
+        if (!read || read.width() != width || read.height() != height) {
+            Bitmap whole = readWithDevIL(data, size, IL_TYPE_UNKNOWN);
+            if (whole) read = std::move(whole);
+        }
+        return read;
+    });
     outcome.converted = true;
     return true;
 }
@@ -177,9 +204,13 @@ MemoryConversion convertIntoMemory(const RunPlan& plan, const SourceFile& file, 
 }
 
 Bitmap decodeEncodedPicture(const std::vector<uint8_t>& bytes, const std::string& extension) {
-    if (bytes.empty()) return Bitmap();
+    return decodeEncodedPicture(bytes.data(), bytes.size(), extension);
+}
+
+Bitmap decodeEncodedPicture(const uint8_t* data, size_t size, const std::string& extension) {
+    if (size == 0) return Bitmap();
     // FreeImage reads the memory without changing it.
-    FIMEMORY* memory = FreeImage_OpenMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+    FIMEMORY* memory = FreeImage_OpenMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size));
     if (!memory) return Bitmap();
     FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(memory, 0);
     // Formats without a signature (TGA) are known by their extension.

@@ -18,7 +18,7 @@ struct MemoryConversion {
     // converted, the reason when not, the depths, the finished size and the
     // output path the run would write (outputPath).
     ConvertOutcome outcome;
-    std::vector<uint8_t> encoded;  // the bytes of the output file
+    std::vector<uint8_t> encoded;  // the bytes of the output file, when kept
     size_t encodedSize = 0;        // their number, kept or not
     // Those bytes read again (for JPEG XR, which is not read here, the
     // picture handed to its writer); empty when unreadable.
@@ -35,9 +35,13 @@ struct MemoryConversionUse {
     // outcome so far (output path, depths, finished size). The output is
     // then not read back, and decoded stays empty.
     std::function<void(const Bitmap& finished, const ConvertOutcome& sofar)> showLossless;
-    // False: of the bytes only their number is kept (unless they are read
-    // back).
+    // False: of the bytes only their number is kept (a read-back reads
+    // them where they lie).
     bool keepBytes = true;
+    // When set, the file's source as read before (by a caller that keeps
+    // it while the file stays selected): a copy of its picture is
+    // converted and the file is not read again.
+    const LoadedSource* source = nullptr;
 };
 
 // Converts the file with the plan into memory. The sequence gives "%n%",
@@ -48,6 +52,7 @@ MemoryConversion convertIntoMemory(const RunPlan& plan, const SourceFile& file, 
 // The picture in the bytes of a file in the format of the extension; empty
 // when they hold none that can be read.
 Bitmap decodeEncodedPicture(const std::vector<uint8_t>& bytes, const std::string& extension);
+Bitmap decodeEncodedPicture(const uint8_t* data, size_t size, const std::string& extension);
 
 // The picture as 32-bit BGRA rows (FreeImage's layout, bottom row first),
 // whatever its type and depth; empty when it cannot be shown.

@@ -44,7 +44,7 @@ PreviewWorker::PreviewWorker(QObject* parent) : QObject(parent) {
 }
 
 PreviewWorker::~PreviewWorker() {
-    if (beforeRead_.valid()) beforeRead_.wait();
+    if (beforeMade_.valid()) beforeMade_.wait();
     {
         const std::lock_guard<std::mutex> guard(lock_);
         stopping_ = true;
@@ -86,14 +86,16 @@ void PreviewWorker::deliver(std::shared_ptr<const PreviewResult> result) {
     QMetaObject::invokeMethod(this, [this, result] { emit finished(result); }, Qt::QueuedConnection);
 }
 
-// On a thread beside the conversion (the source is read twice, but at the
-// same time): the new file's "before", sent ahead once ready.
-void PreviewWorker::readBefore(const SourceFile& file, uint64_t number) {
-    beforePath_ = file.path;
-    beforePage_ = file.page;
-    beforeRead_ = std::async(std::launch::async, [this, file, number] {
-        PcxFault fault = PcxFault::None;
-        before_ = imageOfPicture(loadSourcePicture(file, &fault));
+// Reads the new file's source once; its "before" is made on a thread beside
+// the conversion (both only read the picture) and sent ahead once ready.
+void PreviewWorker::readSource(const SourceFile& file, uint64_t number) {
+    source_.reset();
+    before_ = beforeReduced_ = QImage();
+    sourcePath_ = file.path;
+    sourcePage_ = file.page;
+    source_ = std::make_shared<const LoadedSource>(loadSource(file));
+    beforeMade_ = std::async(std::launch::async, [this, number] {
+        before_ = imageOfPicture(source_->picture);
         beforeReduced_ = reducedCopy(before_);
         auto ahead = std::make_shared<PreviewResult>();
         ahead->number = number;
@@ -107,9 +109,9 @@ void PreviewWorker::readBefore(const SourceFile& file, uint64_t number) {
 std::shared_ptr<PreviewResult> PreviewWorker::convert(const PreviewRequest& request, uint64_t number) {
     auto result = std::make_shared<PreviewResult>();
     result->number = number;
-    if (request.file.path != beforePath_ || request.file.page != beforePage_) readBefore(request.file, number);
+    if (request.file.path != sourcePath_ || request.file.page != sourcePage_) readSource(request.file, number);
     const auto takeBefore = [this, &result] {
-        if (beforeRead_.valid()) beforeRead_.get();
+        if (beforeMade_.valid()) beforeMade_.get();
         result->before = before_;
         result->beforeReduced = beforeReduced_;
     };
@@ -122,6 +124,7 @@ std::shared_ptr<PreviewResult> PreviewWorker::convert(const PreviewRequest& requ
     // kept.
     MemoryConversionUse use;
     use.keepBytes = false;
+    use.source = source_.get();
     use.showLossless = [&](const Bitmap& finished, const ConvertOutcome& sofar) {
         result->after = imageOfPicture(finished);
         result->afterReduced = reducedCopy(result->after);

@@ -1,8 +1,9 @@
 #pragma once
 // The preview's conversions, one at a time on a thread of their own. A new
 // request replaces one still waiting; each result is handed to the main
-// thread. The source picture read for the last file is kept, so a change of
-// settings converts again without showing the "before" anew.
+// thread. The source picture read for the selected file is kept, so a change
+// of settings converts it again without reading the file or showing the
+// "before" anew.
 #include <QImage>
 #include <QObject>
 #include <condition_variable>
@@ -69,7 +70,7 @@ signals:
 private:
     void run();
     std::shared_ptr<PreviewResult> convert(const PreviewRequest& request, uint64_t number);
-    void readBefore(const SourceFile& file, uint64_t number);
+    void readSource(const SourceFile& file, uint64_t number);
     void deliver(std::shared_ptr<const PreviewResult> result);
 
     std::mutex lock_;
@@ -77,13 +78,15 @@ private:
     std::optional<PreviewRequest> waiting_;
     uint64_t lastNumber_ = 0;
     bool stopping_ = false;
-    // The worker thread's own (and the reading of a new "before" beside it,
-    // which it waits for): the source last read and its pictures.
-    std::string beforePath_;
-    int32_t beforePage_ = -1;
+    // The worker thread's own (and the making of a new "before" beside the
+    // conversion, which it waits for): the source last read and its
+    // pictures, dropped when another file is asked for.
+    std::string sourcePath_;
+    int32_t sourcePage_ = -1;
+    std::shared_ptr<const LoadedSource> source_;
     QImage before_;
     QImage beforeReduced_;
-    std::future<void> beforeRead_;  // the reading under way beside a conversion
+    std::future<void> beforeMade_;  // the "before" under way beside a conversion
     std::thread thread_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "config/language_table.h"
 #include "gui/dialog_flags.h"
+#include "gui/progress/job_in_progress.h"
 #include "engine/run/pause_gate.h"
 
 namespace pixalto {
@@ -18,8 +19,6 @@ JobProgressWindow::JobProgressWindow(QWidget* mainWindow, const std::string& tit
     : QDialog(mainWindow, titleAndCloseFlags()),
       bar_(new QProgressBar(this)) {
     setWindowTitle(QString::fromStdString(title));
-    // While a job runs, nothing but this window takes input.
-    setWindowModality(Qt::ApplicationModal);
     setFixedSize(300, 40);
     bar_->setGeometry(10, 10, 280, 20);
     bar_->setTextVisible(false);
@@ -75,6 +74,27 @@ JobOutcome runJobDialog(JobProgressWindow& window, MessageBoxes& boxes, const Jo
         loop.quit();
     });
 
+    JobOutcome outcome;
+    bool holding = false;  // the job has ended and been reported
+    // From the progress window's close or the main window's; true after a
+    // Yes. In the final hold, the main window's close needs no question and
+    // does not wait for the hold.
+    const auto askToStop = [&] {
+        if (holding) {
+            loop.quit();
+            return true;
+        }
+        // The job waits at the gate while the question is open, and passes
+        // it only once a Yes has stopped it.
+        closePauseGate();
+        const bool yes = !run.stopQuestion || boxes.ask(*run.stopQuestion);
+        if (yes) control.requestStop();
+        openPauseGate();
+        outcome.stopped = yes;
+        return yes;
+    };
+    JobInProgress held(window.parentWidget(), askToStop);
+
     window.show();
     window.activateWindow();
 
@@ -86,17 +106,11 @@ JobOutcome runJobDialog(JobProgressWindow& window, MessageBoxes& boxes, const Jo
         jobEnded.store(true, std::memory_order_release);
     });
 
-    JobOutcome outcome;
     for (;;) {
         waitForEvents(loop, timer, kPollMillis);
         if (closeRequested) {
             closeRequested = false;
-            // The job waits at the gate while the question is open.
-            closePauseGate();
-            const bool yes = boxes.ask(run.stopQuestion);
-            if (yes) control.requestStop();
-            openPauseGate();
-            outcome.stopped = yes;
+            askToStop();
             continue;
         }
         if (run.onPoll) run.onPoll();
@@ -110,8 +124,10 @@ JobOutcome runJobDialog(JobProgressWindow& window, MessageBoxes& boxes, const Jo
     if (run.onEnded) run.onEnded(outcome);
 
     // The final state stays up for a moment; closing is ignored meanwhile.
+    // The main window closing after a Yes does not wait for it.
     window.setHolding(true);
-    waitForEvents(loop, timer, kFinalHoldMillis);
+    holding = true;
+    if (!held.closing()) waitForEvents(loop, timer, kFinalHoldMillis);
     QObject::disconnect(connection);
     window.hide();
     if (QWidget* main = window.parentWidget()) main->activateWindow();

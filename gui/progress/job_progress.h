@@ -1,10 +1,14 @@
 #pragma once
-// A background job run under a modal progress window: the window polls the
-// job's progress every 15 ms, asks the stop question when the user
-// closes it (with the job held at the pause gate meanwhile), stays up 700 ms
-// after the job has ended, then hands the focus back to the main window.
+// A background job run under a progress window: the window polls the job's
+// progress every 15 ms, asks the stop question when the user closes it or
+// the main window (with the job held at the pause gate meanwhile), stays up
+// 700 ms after the job has ended, then hands the focus back to the main
+// window. The window blocks no other window: the main window's parts are
+// held meanwhile (JobInProgress), so the window manager's close of the main
+// window still arrives.
 #include <QDialog>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "config/message_boxes.h"
@@ -45,13 +49,15 @@ private:
 };
 
 struct JobOutcome {
-    bool stopped = false;     // the last answer to the stop question was Yes
+    bool stopped = false;     // the last answer to the stop question was Yes (or a close stopped it)
     int32_t resultCount = 0;  // the control's resultCount after the job
 };
 
 struct JobRun {
     JobBody body;
-    Question stopQuestion = Question::BreakImport;
+    // Asked before the job stops; a job without one stops when asked to
+    // close.
+    std::optional<Question> stopQuestion = Question::BreakImport;
     // Called on every poll and once after the job has ended (e.g. to flush rows).
     std::function<void()> onPoll;
     // Called when the job has ended, before the final hold (e.g. to set the
@@ -59,11 +65,12 @@ struct JobRun {
     std::function<void(const JobOutcome&)> onEnded;
 };
 
-// Shows the window (modal over its parent), starts the job with the control,
-// polls it, asks on close requests, and returns when the job has ended and
-// the 700 ms hold is over. A stopped job leaves the bar where it was;
-// otherwise it ends full. The result count of the control goes on from where
-// it was.
+// Shows the window over its parent (the main window), starts the job with
+// the control, polls it, asks on close requests of either window, and
+// returns when the job has ended and the 700 ms hold is over (no hold when
+// the main window's close was answered Yes: it then closes after the events
+// of this turn). A stopped job leaves the bar where it was; otherwise it
+// ends full. The result count of the control goes on from where it was.
 JobOutcome runJobDialog(JobProgressWindow& window, MessageBoxes& boxes, const JobRun& run, JobControl& control);
 
 // The status text after a job: the stopped text (group Msg) when it was

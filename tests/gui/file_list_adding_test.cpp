@@ -60,7 +60,7 @@ TEST_F(FileListAdding, AFolderScanListsThePicturesInScanOrderAndReportsTheCount)
     EXPECT_EQ(watcher.titles[0], "Importing");
     EXPECT_EQ(watcher.maxima[0], 5);  // the entries directly inside: a, b, c, notes.txt, sub
     EXPECT_EQ(watcher.finalValues[0], 5);
-    EXPECT_TRUE(watcher.modal[0]);
+    EXPECT_FALSE(watcher.modal[0]) << "a modal progress window keeps the main window's close from arriving";
     EXPECT_TRUE(boxes.asked.empty());
     // The first file picked the scanned folder as output folder.
     EXPECT_EQ(choices.request.outputFolder, folder + "/");

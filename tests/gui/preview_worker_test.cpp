@@ -107,5 +107,102 @@ TEST(PreviewWorkerTest, TheAfterIsWhatTheOutputReadsBackAs) {
     }
 }
 
+std::shared_ptr<const RunPlan> planFor(const std::string& extension, const TempDir& dir) {
+    ConversionSettings settings;
+    applyDefaults(settings, false);
+    RunRequest request;
+    request.outputExtension = extension;
+    request.outputFolder = dir.str() + "/out/";
+    return prepareRun(settings, request);
+}
+
+int stagesOf(const std::vector<std::shared_ptr<const PreviewResult>>& results, PreviewResult::Stage stage) {
+    int count = 0;
+    for (const auto& result : results) count += result->stage == stage;
+    return count;
+}
+
+// The source read for the selected file serves every later conversion of
+// it: the file is not read again (a picture put in its place meanwhile is
+// not seen) until another file has been asked for.
+TEST(PreviewWorkerTest, TheSelectedFilesSourceIsReadOnce) {
+    loadLanguage();
+    TempDir dir;
+    PreviewWorker worker;
+    const std::filesystem::path first = dir / "first.pcx";
+    const std::filesystem::path other = dir / "other.pcx";
+    writeFile(first, encodePcx(patternPicture(61, 37, 8, 3)));
+    writeFile(other, encodePcx(patternPicture(20, 10, 8, 1)));
+    SourceFile source;
+    source.path = first.string();
+    SourceFile otherSource;
+    otherSource.path = other.string();
+
+    const auto read = resultsOf(worker, {planFor("png", dir), source, startFileSequence()});
+    ASSERT_FALSE(read.empty());
+    EXPECT_EQ(stagesOf(read, PreviewResult::Stage::Before), 1);
+    writeFile(first, encodePcx(patternPicture(30, 50, 8, 1)));
+    struct Step {
+        const char* what;
+        const SourceFile* file;
+        const char* extension;
+        QSize shown;  // the "before" and the "after" (no step changes the size)
+        int beforesAhead;
+    };
+    const Step steps[] = {
+        {"the settings changed", &source, "jpg", {61, 37}, 0},
+        {"the same again", &source, "bmp", {61, 37}, 0},
+        {"another file", &otherSource, "png", {20, 10}, 1},
+        {"back to the first, read anew", &source, "png", {30, 50}, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const auto results = resultsOf(worker, {planFor(step.extension, dir), *step.file, startFileSequence()});
+        ASSERT_FALSE(results.empty());
+        const PreviewResult& done = *results.back();
+        ASSERT_TRUE(done.outcome.converted) << done.outcome.reason;
+        EXPECT_EQ(done.before.size(), step.shown);
+        EXPECT_EQ(done.after.size(), step.shown);
+        EXPECT_EQ(stagesOf(results, PreviewResult::Stage::Before), step.beforesAhead);
+    }
+}
+
+// A conversion of a source read before gives the bytes of one that reads
+// the file, and leaves the kept source as it was for the next one.
+TEST(PreviewWorkerTest, AKeptSourceConvertsToTheBytesOfTheFile) {
+    loadLanguage();
+    TempDir dir;
+    const std::filesystem::path input = dir / "p.pcx";
+    writeFile(input, encodePcx(patternPicture(45, 33, 8, 1)));
+    SourceFile source;
+    source.path = input.string();
+    const LoadedSource kept = loadSource(source);
+    ASSERT_TRUE(kept.picture);
+    const std::vector<uint8_t> keptBits(FreeImage_GetBits(kept.picture.get()),
+                                        FreeImage_GetBits(kept.picture.get()) +
+                                            FreeImage_GetPitch(kept.picture.get()) * kept.picture.height());
+    for (const char* extension : {"png", "jpg", "gif", "tga"}) {
+        SCOPED_TRACE(extension);
+        ConversionSettings settings;
+        applyDefaults(settings, false);
+        settings.doImageFlipHorizontal = 1;  // a step that changes the picture it is given
+        RunRequest request;
+        request.outputExtension = extension;
+        request.outputFolder = dir.str() + "/out/";
+        const auto plan = prepareRun(settings, request);
+        MemoryConversionUse use;
+        use.source = &kept;
+        const MemoryConversion fromKept = convertIntoMemory(*plan, source, startFileSequence(), use);
+        const MemoryConversion fromFile = convertIntoMemory(*plan, source, startFileSequence());
+        ASSERT_TRUE(fromKept.outcome.converted) << fromKept.outcome.reason;
+        EXPECT_EQ(fromKept.encoded, fromFile.encoded);
+        EXPECT_EQ(fromKept.outcome.sourceDepth, fromFile.outcome.sourceDepth);
+        EXPECT_EQ(fromKept.outcome.sourceHeader.has_value(), fromFile.outcome.sourceHeader.has_value());
+        EXPECT_EQ(std::vector<uint8_t>(FreeImage_GetBits(kept.picture.get()),
+                                       FreeImage_GetBits(kept.picture.get()) + keptBits.size()),
+                  keptBits);
+    }
+}
+
 }  // namespace
 }  // namespace pixalto::test
