@@ -5,7 +5,6 @@
 // have the right size, a colour picture must keep its colours and a grey one
 // must stay grey. The decoders run once per format and step, over all the
 // pictures at once.
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -100,13 +99,13 @@ std::string decodeJpegXr(const std::string& path) {
 // ImageMagick at the picture's size, in colour when the picture is.
 struct FormatExpectation {
     bool holdsColour = true;    // false: black and white, or grey levels only
-    unsigned largestSide = 0;   // the side it scales larger pictures down to; 0: none
+    unsigned squareSide = 0;    // a picture with a side over this is squeezed to a square of it; 0: none
     // The file ImageMagick reads in its place, made by the format's own decoder; nullptr: the file itself.
     std::string (*decoded)(const std::string& path) = nullptr;
 };
 
 const std::map<std::string, FormatExpectation> kExpectations = {
-    {"ico", {.largestSide = 128}}, {"jxr", {.decoded = decodeJpegXr}}, {"pbm", {.holdsColour = false}},
+    {"ico", {.squareSide = 128}}, {"jxr", {.decoded = decodeJpegXr}}, {"pbm", {.holdsColour = false}},
     {"pgm", {.holdsColour = false}}, {"wbmp", {.holdsColour = false}},
 };
 
@@ -172,9 +171,10 @@ TEST_P(FidelityGrid, EveryPictureIsWrittenAtItsSizeAndKeepsItsColours) {
             const auto found = decoded.find(outputs[i]);
             ASSERT_NE(found, decoded.end()) << "the decoder could not read " << outputs[i];
             const Decoded& out = found->second;
-            const unsigned limit = expected.largestSide;
-            EXPECT_EQ(out.width, static_cast<int>(limit ? std::min(c.width, limit) : c.width));
-            EXPECT_EQ(out.height, static_cast<int>(limit ? std::min(c.height, limit) : c.height));
+            const unsigned square = expected.squareSide;
+            const bool squeezed = square && (c.width > square || c.height > square);
+            EXPECT_EQ(out.width, static_cast<int>(squeezed ? square : c.width));
+            EXPECT_EQ(out.height, static_cast<int>(squeezed ? square : c.height));
 
             const Decoded& in = readInputs.at(c.input);
             // The frame covers the whole of the smallest pictures.
