@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/formats/output_format.h"
 #include "tests/engine/support/engine_fixture.h"
 
 namespace pixalto::test {
@@ -94,16 +95,34 @@ std::string decodeJpegXr(const std::string& path) {
     return std::system(command.c_str()) == 0 ? tiff : path + ".not-decoded";
 }
 
-const char* const kFormats[] = {"bmp", "dds", "exr", "gif", "hdr", "ico", "j2k", "jng", "jp2", "jpg", "jxr", "pbm",
-                                "pcx", "pfm", "pgm", "png", "ppm", "psd", "tga", "tiff", "wbmp", "webp", "xpm"};
+// What a format needs from the comparison besides the rule for all: read by
+// ImageMagick at the picture's size, in colour when the picture is.
+struct FormatExpectation {
+    bool holdsColour = true;    // false: black and white, or grey levels only
+    unsigned squareSide = 0;    // a picture with a side over this is squeezed to a square of it; 0: none
+    // The file ImageMagick reads in its place, made by the format's own decoder; nullptr: the file itself.
+    std::string (*decoded)(const std::string& path) = nullptr;
+};
 
-// Formats that hold only black and white, or grey levels.
-bool holdsNoColour(const std::string& ext) { return ext == "pbm" || ext == "pgm" || ext == "wbmp"; }
+const std::map<std::string, FormatExpectation> kExpectations = {
+    {"ico", {.squareSide = 128}}, {"jxr", {.decoded = decodeJpegXr}}, {"pbm", {.holdsColour = false}},
+    {"pgm", {.holdsColour = false}}, {"wbmp", {.holdsColour = false}},
+};
 
-class FidelityGrid : public EngineTest, public ::testing::WithParamInterface<const char*> {};
+FormatExpectation expectationOf(const std::string& ext) {
+    const auto found = kExpectations.find(ext);
+    return found == kExpectations.end() ? FormatExpectation{} : found->second;
+}
+
+TEST(FidelityGridTable, NamesOnlyOutputFormats) {
+    for (const auto& [ext, expectation] : kExpectations) EXPECT_NE(outputFormatFor(ext), nullptr) << ext;
+}
+
+class FidelityGrid : public EngineTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(FidelityGrid, EveryPictureIsWrittenAtItsSizeAndKeepsItsColours) {
     const std::string ext = GetParam();
+    const FormatExpectation expected = expectationOf(ext);
     struct Cell {
         std::string name;
         std::string input;
@@ -141,7 +160,7 @@ TEST_P(FidelityGrid, EveryPictureIsWrittenAtItsSizeAndKeepsItsColours) {
             const bool converted = convert(c.input);
             EXPECT_TRUE(converted) << c.name << (framed ? " framed" : "");
             std::string output = outcome_.outputPath;
-            if (converted && ext == "jxr") output = decodeJpegXr(output);
+            if (converted && expected.decoded) output = expected.decoded(output);
             outputs.push_back(converted ? output : folder + c.name + ".missing");
         }
         const auto decoded = decodeAll(outputs);
@@ -152,14 +171,15 @@ TEST_P(FidelityGrid, EveryPictureIsWrittenAtItsSizeAndKeepsItsColours) {
             const auto found = decoded.find(outputs[i]);
             ASSERT_NE(found, decoded.end()) << "the decoder could not read " << outputs[i];
             const Decoded& out = found->second;
-            const bool icon = ext == "ico" && (c.width > 128 || c.height > 128);
-            EXPECT_EQ(out.width, icon ? 128 : static_cast<int>(c.width));
-            EXPECT_EQ(out.height, icon ? 128 : static_cast<int>(c.height));
+            const unsigned square = expected.squareSide;
+            const bool squeezed = square && (c.width > square || c.height > square);
+            EXPECT_EQ(out.width, static_cast<int>(squeezed ? square : c.width));
+            EXPECT_EQ(out.height, static_cast<int>(squeezed ? square : c.height));
 
             const Decoded& in = readInputs.at(c.input);
             // The frame covers the whole of the smallest pictures.
             const bool inside = !framed || (c.width > 2 * kFrameWidth && c.height > 2 * kFrameWidth);
-            if (!c.colour || holdsNoColour(ext) || !inside) {
+            if (!c.colour || !expected.holdsColour || !inside) {
                 EXPECT_LT(out.mostChroma, 0.04) << "a grey picture came out in colour";
                 continue;
             }
@@ -171,8 +191,8 @@ TEST_P(FidelityGrid, EveryPictureIsWrittenAtItsSizeAndKeepsItsColours) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFormats, FidelityGrid, ::testing::ValuesIn(kFormats),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(AllFormats, FidelityGrid, ::testing::ValuesIn(outputExtensions()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace pixalto::test

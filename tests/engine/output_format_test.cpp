@@ -3,20 +3,23 @@
 #include <IL/il.h>
 #include <gtest/gtest.h>
 
-#include <set>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/formats/devil_writer.h"
 #include "engine/formats/output_format.h"
 #include "tests/support/test_support.h"
 
 namespace pixalto {
 namespace {
 
+std::string userGuide() { return test::readFile(std::string(PIXALTO_SOURCE_DIR) + "/README.md"); }
+
 // The output formats the user guide names, in its order.
 std::vector<std::string> documentedOutputFormats() {
-    const std::string guide = test::readFile(std::string(PIXALTO_SOURCE_DIR) + "/README.md");
+    const std::string guide = userGuide();
     const std::string lead = "formats: ";
     const size_t start = guide.find(lead);
     const size_t end = guide.find('.', start);
@@ -31,18 +34,34 @@ std::vector<std::string> documentedOutputFormats() {
     return formats;
 }
 
-// The formats that DevIL writes; FreeImage writes the others.
-const std::set<std::string> kDevILFormats = {"dds", "pcx", "psd"};
+// The number the user guide writes before `words` ("one of 23 formats"), or -1.
+int documentedCount(const std::string& words) {
+    const std::string guide = userGuide();
+    const size_t at = guide.find(" " + words);
+    if (at == std::string::npos) return -1;
+    size_t start = at;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(guide[start - 1]))) --start;
+    return start == at ? -1 : std::stoi(guide.substr(start, at - start));
+}
+
+// DevIL writes the formats of its shared writer, and DDS, whose own writer
+// adds mipmaps; FreeImage writes the others.
+bool writtenByDevIL(const OutputFormatDescriptor& format) {
+    return format.write == devilWriter || std::string(format.extension) == "dds";
+}
 
 TEST(OutputFormats, AreThoseOfTheGuideAndTheirWritersKnowThem) {
     EXPECT_EQ(outputExtensions(), documentedOutputFormats());
+    const int count = static_cast<int>(outputFormats().size());
+    EXPECT_EQ(documentedCount("formats: "), count);
+    EXPECT_EQ(documentedCount("extensions above"), count);  // the -c option's row
     for (const OutputFormatDescriptor* format : outputFormats()) {
         const std::string ext = format->extension;
         SCOPED_TRACE(ext);
         EXPECT_EQ(outputFormatFor(ext), format);
         const std::string name = "picture." + ext;
         // The number is the one the writing library itself gives the extension.
-        if (kDevILFormats.count(ext)) {
+        if (writtenByDevIL(*format)) {
             EXPECT_EQ(format->formatId, static_cast<int>(ilTypeFromExt(name.c_str())));
         } else {
             EXPECT_EQ(format->formatId, static_cast<int>(FreeImage_GetFIFFromFilename(name.c_str())));

@@ -177,14 +177,20 @@ TEST_F(MainWindowCommands, TheFormatListShowsEveryOutputFormatAndFollowsTheSetti
     settings_.conversion.outputFormat = "jpg";
     MainWindow& w = window();
     QComboBox* formats = w.outputFormatList();
-    ASSERT_EQ(formats->count(), 23);
-    EXPECT_EQ(formats->itemText(0).toStdString(), outputFormatLabel("bmp"));
+    const std::vector<std::string>& extensions = outputExtensions();
+    ASSERT_EQ(formats->count(), static_cast<int>(extensions.size()));
+    for (int i = 0; i < formats->count(); ++i) {  // in the order of the format table
+        const std::string& ext = extensions[static_cast<size_t>(i)];
+        EXPECT_EQ(formats->itemText(i).toStdString(), outputFormatLabel(ext)) << i;
+        EXPECT_EQ(formats->itemData(i).toInt(), i) << ext;
+    }
     EXPECT_TRUE(formats->itemText(0).startsWith("BMP ("));
-    EXPECT_EQ(formats->itemData(22).toInt(), 22);
     EXPECT_EQ(formats->currentText().toStdString(), outputFormatLabel("jpg"));
     EXPECT_FALSE(formats->isEditable());
 
-    formats->setCurrentIndex(19);
+    const int tiff = formats->findText(QString::fromStdString(outputFormatLabel("tiff")));
+    ASSERT_GE(tiff, 0);
+    formats->setCurrentIndex(tiff);
     EXPECT_EQ(w.settings().conversion.outputFormat, "tiff");
 
     settings_.conversion.outputFormat = "JPG";  // not an extension of the table: the first entry
