@@ -129,13 +129,14 @@ bool writeFinishedPicture(Bitmap bitmap, const RunPlan& plan, int32_t bitDepth,
     if (!format || !format->write) return false;
     if (format->beforeWrite) format->beforeWrite(bitmap.get());
     // A format whose identifier depends on the variant written reads it
-    // from the ends of the filled file, before the file is put in place.
+    // from the ends of the filled file, before the file is put in place;
+    // only a run that records its outputs needs it.
     std::string head;
     std::string tail;
     const std::function<bool(const FileFiller&)> notingEnds = [&](const FileFiller& fill) {
         return intoFile([&](std::FILE* file) { return fill(file) && readFileEnds(file, head, tail); });
     };
-    const bool notes = outcome && format->pronomOf;
+    const bool notes = outcome && format->pronomOf && plan.recordsOutputs;
     const WriteJob write{plan.settings, format->formatId, plan.saveFlags, bitDepth, notes ? notingEnds : intoFile,
                          path};
     if (!outcome) return format->write(std::move(bitmap), write);

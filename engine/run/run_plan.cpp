@@ -20,6 +20,7 @@ std::shared_ptr<const RunPlan> prepareRun(const ConversionSettings& settings, co
     plan->drawsColour = plan->automaticDepth && drawsColour(settings);
     plan->consoleRun = request.consoleRun;
     plan->debug = request.consoleRun && request.debug;
+    plan->recordsOutputs = !request.journalPath.empty();
     plan->orderDependent = outputsDependOnFileOrder(settings);
     return plan;
 }

@@ -26,6 +26,9 @@ struct RunPlan {
     bool drawsColour = false;
     bool consoleRun = false;
     bool debug = false;
+    // Each file's outcome goes into a journal record (which names the output's
+    // exact variant, read from the written file).
+    bool recordsOutputs = false;
     // A file's name or watermark depends on the files converted before it.
     bool orderDependent = false;
 };

@@ -129,6 +129,7 @@ TEST_F(JournalOfConversion, TheOutputIdentifierIsTheOneOfTheBytesWritten) {
     cases.push_back({"bmp", 8, [](ConversionSettings& s) { s.bmpCompression = 1; }});
     cases.push_back({"webp", 24, [](ConversionSettings& s) { s.webpQuality = 75; }});
     cases.push_back({"tga", 24, [](ConversionSettings& s) { s.tgaCompression = 1; }});
+    request_.journalPath = (dir_ / "journal.jsonl").string();  // a run that records its outputs
     size_t identified = 0;
     for (const Case& c : cases) {
         settings_ = ConversionSettings();
