@@ -68,8 +68,8 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Corvane")
 set(CPACK_PACKAGE_CONTACT "Corvane <support@corvane.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch converter for PCX pictures")
-set(CPACK_PACKAGE_DESCRIPTION "Pixalto reads PCX pictures and writes them in 23 formats, resized, \
-adjusted, framed and watermarked on the way. It has a desktop window and a console face.")
+set(CPACK_PACKAGE_DESCRIPTION "Pixalto reads PCX pictures and writes them as PNG, TIFF, JPEG, WebP and many other formats, \
+resized, adjusted, framed and watermarked on the way. It has a desktop window and a console face.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)

@@ -11,6 +11,7 @@
 #include "cli/command_line.h"
 #include "cli/setting_options.h"
 #include "core/ascii_case.h"
+#include "engine/formats/output_format.h"
 #include "tests/support/test_support.h"
 
 namespace pixalto {
@@ -125,6 +126,7 @@ TEST_F(Installed, TheManPageRendersAndListsEveryOption) {
         EXPECT_NE(run.out.find("\n       " + lowerAscii(option.option)), std::string::npos) << option.option;
     for (const MainOption& option : mainOptions())
         EXPECT_NE(run.out.find(lowerAscii(option.name)), std::string::npos) << option.name;
+    EXPECT_NE(run.out.find("one of " + std::to_string(outputFormats().size()) + " output formats."), std::string::npos);
     for (const char* placeholder : {"%filename[t]%", "%rnd%", "%n%"})
         EXPECT_NE(run.out.find(placeholder), std::string::npos) << placeholder;
 }
@@ -147,6 +149,14 @@ TEST_F(Installed, TheManualIsOneFileThatListsEveryOption) {
     EXPECT_EQ(manual.find("@"), manual.find("@corvane.example"));  // no marker left behind
     for (const SettingOption& option : settingOptions())
         EXPECT_NE(manual.find("<code>" + lowerAscii(option.option)), std::string::npos) << option.option;
+    // The opening names as many formats as the registry holds, each by name.
+    const std::string lead = "in one of " + std::to_string(outputFormats().size()) + " formats:\n";
+    const size_t start = manual.find(lead);
+    ASSERT_NE(start, std::string::npos);
+    std::string named = ", " + manual.substr(start + lead.size(), manual.find(".</p>", start) - start - lead.size()) + ",";
+    for (size_t at; (at = named.find(" and ")) != std::string::npos;) named.replace(at, 5, ", ");
+    for (const OutputFormatDescriptor* format : outputFormats())
+        EXPECT_NE(named.find(", " + upperAscii(format->extension) + ","), std::string::npos) << format->extension;
 }
 
 }  // namespace

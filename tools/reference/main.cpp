@@ -5,7 +5,8 @@
 //   pixalto-reference roff|html TEMPLATE OUTPUT PICTURE_FOLDER PROGRAM_FOLDER
 //
 // "@VERSION@" anywhere becomes the version text, "@PROGRAM_FOLDER@" the
-// installed program folder; in HTML, "@PICTURE:name@"
+// installed program folder, "@FORMAT_COUNT@" and "@FORMAT_NAMES@" the number
+// and the names of the output formats; in HTML, "@PICTURE:name@"
 // becomes a data address holding PICTURE_FOLDER/name, so the manual stays one file.
 #include <cstdio>
 #include <fstream>
@@ -58,6 +59,8 @@ void replaceAll(std::string& line, const std::string& marker, const std::string&
 bool fillLine(std::string& line, const std::string& pictureFolder, const std::string& programFolder) {
     replaceAll(line, "@VERSION@", pixalto::kProductVersion);
     replaceAll(line, "@PROGRAM_FOLDER@", programFolder);
+    replaceAll(line, "@FORMAT_COUNT@", pixalto::reference::formatCountText());
+    replaceAll(line, "@FORMAT_NAMES@", pixalto::reference::formatNamesText());
     static const std::string kPicture = "@PICTURE:";
     for (size_t at; (at = line.find(kPicture)) != std::string::npos;) {
         const size_t end = line.find('@', at + kPicture.size());

@@ -226,6 +226,17 @@ std::vector<std::string> tableMismatches() {
     return problems;
 }
 
+std::string formatCountText() { return std::to_string(outputFormats().size()); }
+
+std::string formatNamesText() {
+    std::vector<std::string> names;
+    for (const OutputFormatDescriptor* output : outputFormats()) names.push_back(upperAscii(output->extension));
+    if (names.size() < 2) return joined(names, "");
+    const std::string last = names.back();
+    names.pop_back();
+    return joined(names, ", ") + " and " + last;
+}
+
 bool markerText(const std::string& marker, Format format, std::string& text) {
     if (marker == "@MAIN_OPTIONS@") text = mainOptionsText(format);
     else if (marker == "@SETTING_OPTIONS@") text = settingOptionsText(format);

@@ -17,6 +17,12 @@ std::vector<std::string> tableMismatches();
 // false when the marker is unknown.
 bool markerText(const std::string& marker, Format format, std::string& text);
 
+// The number of output formats ("23") and their names in capitals, joined for
+// running text ("BMP, DDS, ... and XPM"); they replace "@FORMAT_COUNT@" and
+// "@FORMAT_NAMES@" anywhere in a template.
+std::string formatCountText();
+std::string formatNamesText();
+
 // Escapes text for the format (roff: backslashes and hyphens; HTML: & < > ").
 std::string escaped(const std::string& text, Format format);
 
