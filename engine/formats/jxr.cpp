@@ -92,9 +92,9 @@ const OutputFormatDescriptor& jxrFormat() {
         .saveFlags = [](const C&) { return JXR_LOSSLESS; },
         .write = write,
         // Neither FreeImage (whose reader fails on every file) nor DevIL reads
-        // JPEG XR: jxrlib's decoder reads it back. Its float channels do not
-        // come back bit for bit (see verifyWrittenFile): 96-bit outputs stay
-        // unchecked.
+        // JPEG XR: jxrlib's decoder reads it back. Its float channels come
+        // back rounded (kJxrFloatMantissaBits): 96-bit outputs are measured
+        // and checked against the coding's step.
         .readBack = Readback::JxrLib,
     };
     return format;
