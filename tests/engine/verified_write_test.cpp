@@ -121,7 +121,9 @@ TEST_F(VerifiedWrite, EveryLosslessFormatReadsBackAtEveryDepth) {
                 << f->extension << " " << depth;
             // 8-bit channels as floats, rounded to 13 bits of mantissa: far
             // finer than an 8-bit step (48 dB).
-            if (roundedAt(*f, depth)) EXPECT_GT(outcome_.verification.psnr, 90.0);
+            if (roundedAt(*f, depth)) {
+                EXPECT_GT(outcome_.verification.psnr, 90.0);
+            }
         }
 }
 
@@ -176,6 +178,21 @@ TEST_F(VerifiedWrite, OnePixelChangedFailsJpegXrAtEveryDepth) {
         EXPECT_EQ(outcome.reason, "verification failed: 1 of 91 pixels differ, the first at (0,0)") << depth;
         EXPECT_EQ(std::distance(fs::directory_iterator(outputFolder_), {}), 0) << depth;
     }
+}
+
+// A float far below the step of JPEG XR's float coding, which jxrlib alone
+// would turn into a visible value (its conversion fails below about 2^-35).
+bool writeTinyFloat(Bitmap bitmap, const WriteJob& job) {
+    Bitmap copy(FreeImage_Clone(bitmap.get()));
+    reinterpret_cast<float*>(FreeImage_GetScanLine(copy.get(), static_cast<int>(copy.height()) - 1))[0] = 1e-12f;
+    return realFormat->write(std::move(copy), job);
+}
+
+TEST_F(VerifiedWrite, ATinyFloatComesBackFromJpegXrAsTheZeroItRoundsTo) {
+    chooseFormat("jxr", 96);
+    const ConvertOutcome outcome = convertWith(writeTinyFloat);
+    EXPECT_TRUE(outcome.converted) << outcome.reason;
+    EXPECT_EQ(outcome.verification.status, VerifyStatus::Measured);
 }
 
 TEST_F(VerifiedWrite, AFormatWithoutReaderIsPublishedUnchecked) {
