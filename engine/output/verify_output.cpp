@@ -291,8 +291,9 @@ Verification compareWith(const Decoded& read, FIBITMAP* written, bool lossy, con
             for (unsigned ch = 0; ch < channels; ++ch) {
                 const double delta = static_cast<double>(want[x][ch]) - static_cast<double>(got[x][ch]);
                 if (measured) squares += delta * delta;
-                same = same && (rounds ? std::fabs(delta) <= precision.tolerance(want[x][ch])
-                                       : sameChannel(want[x][ch], got[x][ch], precision.levels[ch], precision.shifts[ch]));
+                const float w = want[x][ch];
+                same = same && (rounds ? std::fabs(delta) <= precision.tolerance(w)
+                                       : sameChannel(w, got[x][ch], precision.levels[ch], precision.shifts[ch]));
             }
             if (!same && differing++ == 0) {
                 firstX = x;

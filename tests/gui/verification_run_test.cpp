@@ -88,7 +88,8 @@ TEST_F(VerificationRun, ConvertFailsTheChangedFileAndPublishesTheOthers) {
         time = d.timeLabel()->isHidden() ? "" : d.timeLabel()->text().toStdString();
         d.detailsButton()->click();
         if (auto* list = d.findChild<FailedFilesWindow*>()) {
-            for (int i = 0; i < list->list()->count(); ++i) details.push_back(list->list()->item(i)->text().toStdString());
+            for (int i = 0; i < list->list()->count(); ++i)
+                details.push_back(list->list()->item(i)->text().toStdString());
             list->accept();
         }
         d.okButton()->click();
