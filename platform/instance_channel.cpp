@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/instance_guard.h"
+#include "platform/interrupts.h"
 #include "platform/paths.h"
 
 namespace pixalto {
@@ -168,6 +169,9 @@ InstanceListener::InstanceListener(const std::string& socketPath, Receiver recei
         return;
     }
     state->inode = made.st_ino;
+    // While the guard is held nobody else makes a socket of this name, so a
+    // second signal's immediate end may remove it without looking.
+    removeAtImmediateEnd(socketPath);
     State* running = state.get();
     state->thread = std::thread([running] { running->run(); });
     state_ = std::move(state);
@@ -175,6 +179,7 @@ InstanceListener::InstanceListener(const std::string& socketPath, Receiver recei
 
 InstanceListener::~InstanceListener() {
     if (!state_) return;
+    removeAtImmediateEnd("");
     const char stop = 1;
     while (::write(state_->wake[1], &stop, 1) < 0 && errno == EINTR) {
     }

@@ -24,7 +24,9 @@ public:
     using Receiver = std::function<void(std::vector<std::string> paths)>;
 
     InstanceListener(const std::string& socketPath, Receiver receiver);
-    ~InstanceListener();  // stops listening and removes the socket file
+    // Stops listening and removes the socket file. A second signal that ends
+    // the process at once (see interrupts.h) removes the file too.
+    ~InstanceListener();
     InstanceListener(const InstanceListener&) = delete;
     InstanceListener& operator=(const InstanceListener&) = delete;
 

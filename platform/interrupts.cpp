@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
+#include <string>
 
 namespace pixalto {
 namespace {
@@ -17,11 +19,19 @@ int wakePipe[2] = {-1, -1};
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// removeAtImmediateEnd's file: the handler reads the name only while armed,
+// and the name is written only while not.
+char removalPath[4096];
+std::atomic<bool> removalArmed{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "read by a signal handler");
+
 void onSignal(int signal) {
     const int savedErrno = errno;
     int expected = 0;
     if (!noted.compare_exchange_strong(expected, signal)) {
-        // Already cleaning up: end now, by this signal.
+        // Already cleaning up: end now, by this signal, leaving no file
+        // that only the cleanup would have removed (unlink is safe here).
+        if (removalArmed.load()) ::unlink(removalPath);
         ::signal(signal, SIG_DFL);
         ::raise(signal);
     }
@@ -57,6 +67,13 @@ void noteInterrupt(int signal) {
 void clearInterrupt() { noted = 0; }
 
 int interruptWakeFd() { return wakePipe[0]; }
+
+void removeAtImmediateEnd(const std::string& path) {
+    removalArmed.store(false);
+    if (path.empty() || path.size() >= sizeof removalPath) return;
+    std::memcpy(removalPath, path.c_str(), path.size() + 1);
+    removalArmed.store(true);
+}
 
 void endByInterrupt() {
     const int signal = interruptSignal() != 0 ? interruptSignal() : SIGTERM;

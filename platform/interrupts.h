@@ -5,6 +5,8 @@
 // writing and then ends the process by the same signal, so the shell sees
 // the conventional status (130 for Ctrl+C, 143 for SIGTERM). A second
 // signal while the run cleans up ends the process at once.
+#include <string>
+
 namespace pixalto {
 
 // Installs the handlers (once; later calls do nothing).
@@ -23,6 +25,11 @@ void clearInterrupt();
 // A descriptor that becomes readable when an interrupt is noted, for an
 // event loop that wants to wake at once (-1 before installation).
 int interruptWakeFd();
+
+// A file that a second signal's immediate end removes (the desktop's
+// hand-over socket): the cleanup after the first signal, which would remove
+// it, never comes then. "" forgets it; one file at a time.
+void removeAtImmediateEnd(const std::string& path);
 
 // Ends the process by the noted signal with its default action; does not
 // return.

@@ -1,6 +1,7 @@
 // JPEG XR output. The JPEG XR writer of the system's FreeImage fails on every
 // picture, so the picture is encoded losslessly with jxrlib itself. JPEG XR
 // keeps no palette: 8-bit pictures are grey.
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -53,6 +54,18 @@ bool prepare(FIBITMAP* source, EncoderInput& in) {
     return in.dib != nullptr;
 }
 
+// jxrlib turns a float smaller than about 2^-35 into a wrong value (its
+// conversion shifts the mantissa by 32 places or more), where the coding
+// would give 0: from 1/8 down it steps by 2^-16. Such values are written as
+// the 0 they round to; 2^-24 leaves a wide margin on both sides.
+void flushTinyFloats(uint8_t* floats, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        float value = 0;
+        std::memcpy(&value, floats + i * sizeof value, sizeof value);
+        if (std::fabs(value) < 0x1p-24f) std::memset(floats + i * sizeof value, 0, sizeof value);
+    }
+}
+
 bool write(Bitmap bitmap, const WriteJob& job) {
     FIBITMAP* dib = bitmap.get();
     if (!dib) return false;
@@ -68,6 +81,8 @@ bool write(Bitmap bitmap, const WriteJob& job) {
     for (unsigned y = 0; y < height; ++y)
         std::memcpy(pixels.get() + static_cast<size_t>(y) * stride,
                     FreeImage_GetScanLine(in.dib, static_cast<int>(height - 1 - y)), stride);
+    if (in.layout == JxrPixels::RgbFloat96)
+        flushTinyFloats(pixels.get(), stride * height / sizeof(float));
 
     // jxrlib writes the claimed file by name; the open handle stays untouched.
     return job.intoFile(
@@ -92,9 +107,9 @@ const OutputFormatDescriptor& jxrFormat() {
         .saveFlags = [](const C&) { return JXR_LOSSLESS; },
         .write = write,
         // Neither FreeImage (whose reader fails on every file) nor DevIL reads
-        // JPEG XR: jxrlib's decoder reads it back. Its float channels do not
-        // come back bit for bit (see verifyWrittenFile): 96-bit outputs stay
-        // unchecked.
+        // JPEG XR: jxrlib's decoder reads it back. Its float channels come
+        // back rounded (kJxrFloatMantissaBits): 96-bit outputs are measured
+        // and checked against the coding's step.
         .readBack = Readback::JxrLib,
     };
     return format;

@@ -1,6 +1,8 @@
 #include "engine/output/verify_jxr.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -37,6 +39,10 @@ const Layout* layoutOf(const PKPixelFormatGUID& format) {
 }
 
 }  // namespace
+
+double jxrFloatTolerance(float written) {
+    return std::ldexp(std::max(std::fabs(static_cast<double>(written)), 0.125), -kJxrFloatMantissaBits);
+}
 
 bool decodeJpegXr(const std::string& path, JxrPicture& picture) {
     PKImageDecode* decoder = nullptr;

@@ -30,6 +30,9 @@ struct Precision {
     // For channels of fewer than 8 bits: how far an 8-bit read of the
     // channel is shifted to its own bits (3 for 5 bits, 2 for 6).
     std::array<int, 4> shifts{0, 0, 0, 0};
+    // A float coding that rounds (JPEG XR's): how far a channel of the given
+    // written value may lie off. Null: floats must read back exactly.
+    double (*tolerance)(float written) = nullptr;
 };
 
 float fromByte(unsigned v) { return static_cast<float>(v) / 255.0f; }
@@ -268,6 +271,10 @@ Verification compareWith(const Decoded& read, FIBITMAP* written, bool lossy, con
         return v;
     }
     const unsigned channels = precision.alpha ? 4 : 3;
+    // A rounding float coding is measured as a lossy format is, and fails
+    // only where a channel lies farther off than it rounds.
+    const bool rounds = precision.tolerance != nullptr;
+    const bool measured = lossy || rounds;
     std::vector<Colour> want;
     std::vector<Colour> got;
     uint64_t differing = 0;
@@ -282,11 +289,11 @@ Verification compareWith(const Decoded& read, FIBITMAP* written, bool lossy, con
         for (unsigned x = 0; x < width; ++x) {
             bool same = true;
             for (unsigned ch = 0; ch < channels; ++ch) {
-                if (lossy) {
-                    const double delta = static_cast<double>(want[x][ch]) - static_cast<double>(got[x][ch]);
-                    squares += delta * delta;
-                }
-                same = same && sameChannel(want[x][ch], got[x][ch], precision.levels[ch], precision.shifts[ch]);
+                const double delta = static_cast<double>(want[x][ch]) - static_cast<double>(got[x][ch]);
+                if (measured) squares += delta * delta;
+                const float w = want[x][ch];
+                same = same && (rounds ? std::fabs(delta) <= precision.tolerance(w)
+                                       : sameChannel(w, got[x][ch], precision.levels[ch], precision.shifts[ch]));
             }
             if (!same && differing++ == 0) {
                 firstX = x;
@@ -297,7 +304,7 @@ Verification compareWith(const Decoded& read, FIBITMAP* written, bool lossy, con
     const double samples = static_cast<double>(width) * height * channels;
     const double mse = samples > 0 ? squares / samples : 0;
     v.psnr = mse > 0 ? std::min(kIdenticalPsnr, 10.0 * std::log10(1.0 / mse)) : kIdenticalPsnr;
-    if (lossy) {
+    if (lossy || (rounds && differing == 0)) {
         v.status = VerifyStatus::Measured;
     } else if (differing == 0) {
         v.status = VerifyStatus::Identical;
@@ -316,13 +323,13 @@ Verification compareWith(const Decoded& read, FIBITMAP* written, bool lossy, con
 
 Verification verifyWrittenFile(const std::string& path, FIBITMAP* written, bool lossy, Readback reader) {
     if (!written) return unreadable();
-    const Precision precision = precisionOf(written);
-    // jxrlib codes a float channel with a mantissa shorter than a float's
-    // (the full 23 bits overflow its coder), so a float picture does not
-    // come back bit for bit from JPEG XR: it is published unchecked, as a
-    // format without a reader.
-    const bool floatJpegXr = reader == Readback::JxrLib && precision.levels[0] == 0;
-    if (reader == Readback::None || floatJpegXr) {
+    Precision precision = precisionOf(written);
+    // JPEG XR codes a float channel with a mantissa shorter than a float's
+    // (see kJxrFloatMantissaBits): the loss is the format's, so such an
+    // output is measured, and a channel off by more than the coding's step
+    // fails it.
+    if (reader == Readback::JxrLib && precision.levels[0] == 0) precision.tolerance = jxrFloatTolerance;
+    if (reader == Readback::None) {
         Verification v;
         v.status = VerifyStatus::Unchecked;
         return v;

@@ -2,7 +2,8 @@
 // Verification of a written output: the file, read back by a decoder of its
 // own, against the picture that was handed to the writer. A lossless output
 // must give every pixel's colour back (palette colours, not indices); a
-// lossy one is measured by its peak signal-to-noise ratio.
+// lossy one is measured by its peak signal-to-noise ratio. A float JPEG XR
+// output is measured too, and must lie within the rounding of its coding.
 #include <FreeImage.h>
 
 #include <string>
@@ -12,7 +13,7 @@ namespace pixalto {
 enum class VerifyStatus {
     NotRun,     // verification was off, or the file failed before it was written
     Identical,  // lossless output: every pixel read back as written
-    Measured,   // lossy output: read back and measured
+    Measured,   // lossy output, or float JPEG XR (which rounds): read back and measured
     Failed,     // read back differing (lossless), or not readable at all
     Unchecked,  // no reader for the format: published unchecked
 };

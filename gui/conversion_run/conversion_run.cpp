@@ -168,7 +168,8 @@ ConversionRunOutcome startConversion(FileListContext& ctx, const std::string& ou
         return {};
     }
 
-    const std::shared_ptr<const RunPlan> plan = prepareRun(settings, request);
+    const std::shared_ptr<const RunPlan> plan =
+        ctx.preparePlan ? ctx.preparePlan(settings, request) : prepareRun(settings, request);
     GeneralSettings& general = ctx.settings->general;
     if (pushRecentFolder(general.recentOutFolders, settings.outFoldersNumber, request.outputFolder))
         refillOutputFolders(ctx);

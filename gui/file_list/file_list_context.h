@@ -3,6 +3,7 @@
 // The main window fills one of these and hands it to every command.
 #include <QIcon>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/general_settings.h"
@@ -40,6 +41,10 @@ struct FileListContext {
     std::function<void(const std::string&)> setStatusText;
     // Posts a resize event to the main window (may be empty).
     std::function<void()> postResize;
+    // Makes a run's plan from the settings and the request; empty: prepareRun.
+    // A plan of another writer can stand in here, as it can for the console's
+    // worker.
+    std::function<std::shared_ptr<const RunPlan>(const ConversionSettings&, const RunRequest&)> preparePlan;
 };
 
 }  // namespace pixalto

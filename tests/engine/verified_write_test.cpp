@@ -1,7 +1,8 @@
 // Verified outputs: every lossless format and depth reads back as written
-// (JPEG XR through jxrlib's decoder); a writer that changes one pixel is
-// caught and its file never published; a palette written in another order
-// but with the same colours passes.
+// (JPEG XR through jxrlib's decoder, its float channels within the rounding
+// of their coding); a writer that changes one pixel is caught and its file
+// never published; a palette written in another order but with the same
+// colours passes.
 #include <FreeImage.h>
 
 #include <filesystem>
@@ -21,10 +22,16 @@ namespace {
 // (a descriptor's writer is a plain function).
 const OutputFormatDescriptor* realFormat = nullptr;
 
-// Changes the top-left pixel: another palette entry of another colour, or
-// one bit of its first channel.
+// Changes the top-left pixel: another palette entry of another colour, one
+// bit of its first channel, or 2^-11 more of a float channel (finer than an
+// 8-bit step, coarser than JPEG XR's float coding rounds a value up to 1).
 void changeOnePixel(FIBITMAP* dib) {
     const unsigned top = FreeImage_GetHeight(dib) - 1;
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(dib);
+    if (type == FIT_FLOAT || type == FIT_RGBF || type == FIT_RGBAF) {
+        reinterpret_cast<float*>(FreeImage_GetScanLine(dib, static_cast<int>(top)))[0] += 1.0f / 2048;
+        return;
+    }
     if (FreeImage_GetImageType(dib) == FIT_BITMAP && FreeImage_GetBPP(dib) <= 8) {
         BYTE index = 0;
         FreeImage_GetPixelIndex(dib, 0, top, &index);
@@ -98,9 +105,8 @@ std::vector<const OutputFormatDescriptor*> losslessFormats() {
     return formats;
 }
 
-// JPEG XR's float channels do not come back bit for bit: such outputs are
-// published unchecked.
-bool uncheckedAt(const OutputFormatDescriptor& f, int depth) { return f.readBack == Readback::JxrLib && depth == 96; }
+// JPEG XR's float channels come back rounded: such outputs are measured.
+bool roundedAt(const OutputFormatDescriptor& f, int depth) { return f.readBack == Readback::JxrLib && depth == 96; }
 
 TEST_F(VerifiedWrite, EveryLosslessFormatReadsBackAtEveryDepth) {
     const std::vector<const OutputFormatDescriptor*> formats = losslessFormats();
@@ -111,8 +117,13 @@ TEST_F(VerifiedWrite, EveryLosslessFormatReadsBackAtEveryDepth) {
             const bool converted = convert(input_);
             EXPECT_TRUE(converted) << f->extension << " " << depth << ": " << outcome_.reason;
             EXPECT_EQ(outcome_.verification.status,
-                      uncheckedAt(*f, depth) ? VerifyStatus::Unchecked : VerifyStatus::Identical)
+                      roundedAt(*f, depth) ? VerifyStatus::Measured : VerifyStatus::Identical)
                 << f->extension << " " << depth;
+            // 8-bit channels as floats, rounded to 13 bits of mantissa: far
+            // finer than an 8-bit step (48 dB).
+            if (roundedAt(*f, depth)) {
+                EXPECT_GT(outcome_.verification.psnr, 90.0);
+            }
         }
 }
 
@@ -156,18 +167,32 @@ TEST_F(VerifiedWrite, OnePixelChangedFailsEveryLosslessFormatAndKeepsTheOlderOut
     }
 }
 
-// JPEG XR, read back by jxrlib's own decoder, at every depth it checks:
-// grey, 5-6-5 and 8-bit colour, alpha and 16-bit channels.
+// JPEG XR, read back by jxrlib's own decoder, at every depth: grey, 5-6-5
+// and 8-bit colour, alpha, 16-bit and float channels.
 TEST_F(VerifiedWrite, OnePixelChangedFailsJpegXrAtEveryDepth) {
     const OutputFormatDescriptor& jxr = *outputFormatFor("jxr");
     for (const int depth : jxr.depths) {
-        if (uncheckedAt(jxr, depth)) continue;
         chooseFormat("jxr", depth);
         const ConvertOutcome outcome = convertWith(writeOnePixelChanged);
         EXPECT_FALSE(outcome.converted) << depth;
         EXPECT_EQ(outcome.reason, "verification failed: 1 of 91 pixels differ, the first at (0,0)") << depth;
         EXPECT_EQ(std::distance(fs::directory_iterator(outputFolder_), {}), 0) << depth;
     }
+}
+
+// A float far below the step of JPEG XR's float coding, which jxrlib alone
+// would turn into a visible value (its conversion fails below about 2^-35).
+bool writeTinyFloat(Bitmap bitmap, const WriteJob& job) {
+    Bitmap copy(FreeImage_Clone(bitmap.get()));
+    reinterpret_cast<float*>(FreeImage_GetScanLine(copy.get(), static_cast<int>(copy.height()) - 1))[0] = 1e-12f;
+    return realFormat->write(std::move(copy), job);
+}
+
+TEST_F(VerifiedWrite, ATinyFloatComesBackFromJpegXrAsTheZeroItRoundsTo) {
+    chooseFormat("jxr", 96);
+    const ConvertOutcome outcome = convertWith(writeTinyFloat);
+    EXPECT_TRUE(outcome.converted) << outcome.reason;
+    EXPECT_EQ(outcome.verification.status, VerifyStatus::Measured);
 }
 
 TEST_F(VerifiedWrite, AFormatWithoutReaderIsPublishedUnchecked) {

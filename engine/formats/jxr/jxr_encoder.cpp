@@ -38,6 +38,8 @@ bool encodeJpegXr(const std::string& path, const uint8_t* pixels, unsigned width
         params.uAlphaMode = layout == JxrPixels::Bgra32 ? 2 : 0;
         params.uiDefaultQPIndex = 1;  // lossless
         params.uiDefaultQPIndexAlpha = 1;
+        // Float layouts only; the exponent bias stays jxrlib's own (0).
+        params.nLenMantissaOrShift = layout == JxrPixels::RgbFloat96 ? kJxrFloatMantissaBits : 0;
         ok = encoder->Initialize(encoder, stream, &params, sizeof params) >= 0;
         if (ok) stream = nullptr;  // the encoder closes it when released
         ok = ok && encoder->SetPixelFormat(encoder, *format) >= 0 &&
