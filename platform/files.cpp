@@ -73,10 +73,21 @@ std::string createTempFileBeside(const std::string& finalPath) {
 }
 
 bool commitTempFile(const std::string& tempPath, const std::string& finalPath) {
-    // A file that is replaced keeps its permissions (a private settings file
-    // stays private).
+    return commitTempFile(tempPath, finalPath, {});
+}
+
+bool commitTempFile(const std::string& tempPath, const std::string& finalPath,
+                    const std::function<bool(const struct stat& existing)>& mayReplace) {
     struct stat old {};
-    if (::stat(finalPath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::chmod(tempPath.c_str(), old.st_mode & 07777);
+    if (::stat(finalPath.c_str(), &old) == 0) {
+        if (mayReplace && !mayReplace(old)) {
+            removeTempFile(tempPath);
+            return false;
+        }
+        // A file that is replaced keeps its permissions (a private settings
+        // file stays private).
+        if (S_ISREG(old.st_mode)) ::chmod(tempPath.c_str(), old.st_mode & 07777);
+    }
     if (::rename(tempPath.c_str(), finalPath.c_str()) == 0) {
         forgetTempFile(tempPath);
         return true;

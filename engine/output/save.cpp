@@ -1,6 +1,7 @@
 #include "engine/output/save.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,10 +30,30 @@ int claimTempFile(const std::string& outputPath, std::string& tempPath) {
 
 thread_local PendingCommit* deferredCommit = nullptr;
 thread_local int saveError = 0;
+thread_local bool refusedOverInput = false;
 
 // Records errno (or EIO when a failed call left none) and gives false.
 bool failWithErrno() {
     saveError = errno != 0 ? errno : EIO;
+    return false;
+}
+
+// Renames the finished file into place. The one look at the file already
+// there, right before the rename, tells both whether it is the input itself
+// under another name and which permissions the replaced file passes on.
+bool putInPlace(const PendingCommit& pending) {
+    errno = 0;
+    bool refused = false;
+    const auto mayReplace = [&pending, &refused](const struct stat& existing) {
+        struct stat input {};
+        refused = !pending.inputPath.empty() && ::stat(pending.inputPath.c_str(), &input) == 0 &&
+                  input.st_dev == existing.st_dev && input.st_ino == existing.st_ino;
+        return !refused;
+    };
+    if (commitTempFile(pending.tempPath, pending.outputPath, mayReplace)) return true;
+    refusedOverInput = refused;
+    if (!refused) return failWithErrno();
+    saveError = 0;
     return false;
 }
 
@@ -48,20 +69,23 @@ bool commitPending(const PendingCommit& pending) {
         saveError = EINTR;
         return false;
     }
-    errno = 0;
-    return commitTempFile(pending.tempPath, pending.outputPath) || failWithErrno();
+    return putInPlace(pending);
 }
 
 int lastSaveError() { return saveError; }
-void clearSaveError() { saveError = 0; }
+void clearSaveError() {
+    saveError = 0;
+    refusedOverInput = false;
+}
 
 std::string saveFailureText(const std::string& outputPath) {
+    if (refusedOverInput) return "output would replace its own input";
     if (saveError == 0) return "cannot write " + outputPath + ": the picture cannot be stored in this format";
     return "cannot write " + outputPath + ": " + std::error_code(saveError, std::generic_category()).message();
 }
 
 bool writeThroughTempFile(const std::string& outputPath, std::string& tempPath,
-                          const std::function<bool(std::FILE*)>& write) {
+                          const std::function<bool(std::FILE*)>& write, const std::string& inputPath) {
     errno = 0;
     const int fd = claimTempFile(outputPath, tempPath);
     if (fd < 0) return failWithErrno();
@@ -97,11 +121,12 @@ bool writeThroughTempFile(const std::string& outputPath, std::string& tempPath,
         removeTempFile(tempPath);
         return false;
     }
+    const PendingCommit finished{tempPath, outputPath, inputPath};
     if (deferredCommit) {
-        *deferredCommit = {tempPath, outputPath};
+        *deferredCommit = finished;
         return true;
     }
-    return commitTempFile(tempPath, outputPath) || failWithErrno();
+    return putInPlace(finished);
 }
 
 }  // namespace pixalto

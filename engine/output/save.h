@@ -12,23 +12,27 @@ namespace pixalto {
 // Claims tempPath (or, when that name is taken, another ASCII name beside
 // outputPath, stored back into tempPath), lets write() fill the open file,
 // and renames it to outputPath when write() and every flush and close
-// succeeded. On failure the temporary file is removed.
+// succeeded. On failure the temporary file is removed. With an inputPath,
+// an outputPath that names that very file (through a link or another
+// spelling) is not replaced: the save fails.
 bool writeThroughTempFile(const std::string& outputPath, std::string& tempPath,
-                          const std::function<bool(std::FILE*)>& write);
+                          const std::function<bool(std::FILE*)>& write, const std::string& inputPath = {});
 
 // Why the last writeThroughTempFile on this thread failed: the error number
-// of the file operation that failed, or 0 when the writer gave up by itself
-// (or no file operation was reached). clearSaveError() before a save.
+// of the file operation that failed, or 0 when the writer gave up by itself,
+// the output would have replaced its input, or no file operation was
+// reached. clearSaveError() before a save.
 int lastSaveError();
 void clearSaveError();
 // The user's line for a save of outputPath that failed.
 std::string saveFailureText(const std::string& outputPath);
 
-// A finished output that is not yet in place: its temporary file and the name
-// it is to be renamed to.
+// A finished output that is not yet in place: its temporary file, the name
+// it is to be renamed to and the input it must not replace ("" for none).
 struct PendingCommit {
     std::string tempPath;
     std::string outputPath;
+    std::string inputPath;
 };
 
 // While a thread defers its commits, writeThroughTempFile leaves a finished

@@ -55,7 +55,7 @@ struct FileOutcome {
 }  // namespace
 
 void runParallelConversion(JobControl& control, const RunPlan& plan, const std::vector<SourceFile>& files,
-                           OutputNames& names, FileSequence& sequence, const WorkerOptions& options,
+                           OutputNames& names, OutputFolders& folders, FileSequence& sequence, const WorkerOptions& options,
                            size_t threads) {
     // Only runs whose outputs do not depend on the files before come here:
     // every file sees the values of the first.
@@ -139,7 +139,7 @@ void runParallelConversion(JobControl& control, const RunPlan& plan, const std::
 
             const LinePrinter collect = [&f](const std::string& line) { f.lines.push_back(line); };
             deferCommitsOnThisThread(&f.pending);
-            f.outcome = convertEntry(plan, f.file, first, names, collect);
+            f.outcome = convertEntry(plan, f.file, first, names, folders, collect);
             deferCommitsOnThisThread(nullptr);
 
             control.countFinished(f.file.size);

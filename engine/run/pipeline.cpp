@@ -37,6 +37,7 @@ struct FileJob {
     int32_t targetBitDepth = 0;
     std::string outputPath;
     std::string tempPath;
+    std::string inputPath;  // which the output never replaces
 };
 
 // The format's own picture step after resizing, if it has one.
@@ -62,7 +63,7 @@ Bitmap convertToTargetDepth(Bitmap bitmap, const RunPlan& plan, ConvertOutcome& 
 // once it is complete (and, with verification on, once it reads back).
 bool saveOutput(Bitmap bitmap, FileJob& job, const RunPlan& plan, ConvertOutcome& outcome) {
     const std::function<bool(const FileFiller&)> intoFile = [&job](const FileFiller& fill) {
-        return writeThroughTempFile(job.outputPath, job.tempPath, fill);
+        return writeThroughTempFile(job.outputPath, job.tempPath, fill, job.inputPath);
     };
     return writeFinishedPicture(std::move(bitmap), plan, job.targetBitDepth, intoFile, job.tempPath, &outcome);
 }
@@ -223,7 +224,7 @@ bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& se
 
     if (interrupted()) return fail(kInterrupted);
 
-    FileJob job{outcome.writtenDepth, {}, {}};
+    FileJob job{outcome.writtenDepth, {}, {}, file.path};
     job.outputPath = outputPathOf(plan, file, naming);
     // A run on several threads names its outputs when it puts them in place,
     // in list order.
