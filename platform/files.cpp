@@ -78,6 +78,17 @@ bool commitTempFile(const std::string& tempPath, const std::string& finalPath) {
 
 bool commitTempFile(const std::string& tempPath, const std::string& finalPath,
                     const std::function<bool(const struct stat& existing)>& mayReplace) {
+    // Most outputs are new: a rename that never replaces anything puts them
+    // in place without a look at the final name first. A file system that
+    // cannot rename so (EINVAL) takes the way below, as does a name taken.
+    if (::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, finalPath.c_str(), RENAME_NOREPLACE) == 0) {
+        forgetTempFile(tempPath);
+        return true;
+    }
+    if (errno != EEXIST && errno != EINVAL && errno != ENOSYS) {
+        removeTempFile(tempPath);
+        return false;
+    }
     struct stat old {};
     if (::stat(finalPath.c_str(), &old) == 0) {
         if (mayReplace && !mayReplace(old)) {
