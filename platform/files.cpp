@@ -58,18 +58,34 @@ bool readWholeFile(const std::string& path, std::string& out, uint64_t maxBytes)
     return true;
 }
 
-std::string createTempFileBeside(const std::string& finalPath) {
+namespace {
+
+// The first fresh temporary name in the folder of finalPath that take()
+// manages to claim; "" when take() fails otherwise than on a name in use.
+std::string claimNameBeside(const std::string& finalPath, const std::function<bool(const std::string&)>& take) {
     const std::string folder = folderPart(finalPath);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = folder + tempFileName();
-        const int fd = createTempFile(candidate, O_WRONLY, 0644);
-        if (fd >= 0) {
-            ::close(fd);
-            return candidate;
-        }
+        std::string candidate = folder + tempFileName();
+        if (take(candidate)) return candidate;
         if (errno != EEXIST) return {};
     }
     return {};
+}
+
+}  // namespace
+
+std::string createTempFileBeside(const std::string& finalPath) {
+    return claimNameBeside(finalPath, [](const std::string& candidate) {
+        const int fd = createTempFile(candidate, O_WRONLY, 0644);
+        if (fd < 0) return false;
+        ::close(fd);
+        return true;
+    });
+}
+
+std::string linkUnnamedFileBeside(int fd, const std::string& finalPath) {
+    return claimNameBeside(finalPath,
+                           [fd](const std::string& candidate) { return linkUnnamedFile(fd, candidate, true); });
 }
 
 bool commitTempFile(const std::string& tempPath, const std::string& finalPath) {

@@ -23,6 +23,10 @@ bool readWholeFile(const std::string& path, std::string& out, uint64_t maxBytes 
 // Returns "" when the folder cannot be written.
 std::string createTempFileBeside(const std::string& finalPath);
 
+// Gives an unnamed file (createUnnamedFile) a temporary name in the folder of
+// finalPath, as createTempFileBeside would pick it; "" on failure.
+std::string linkUnnamedFileBeside(int fd, const std::string& finalPath);
+
 // Renames tempPath over finalPath; on failure removes tempPath and gives false.
 // A file that is replaced passes its permissions on to the new one.
 bool commitTempFile(const std::string& tempPath, const std::string& finalPath);

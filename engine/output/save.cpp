@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/interrupts.h"
+#include "platform/paths.h"
 #include "platform/temp_files.h"
 
 namespace pixalto {
@@ -41,7 +42,7 @@ bool failWithErrno() {
 // Renames the finished file into place. The one look at the file already
 // there, right before the rename, tells both whether it is the input itself
 // under another name and which permissions the replaced file passes on.
-bool putInPlace(const PendingCommit& pending) {
+bool renameIntoPlace(const PendingCommit& pending) {
     errno = 0;
     bool refused = false;
     const auto mayReplace = [&pending, &refused](const struct stat& existing) {
@@ -57,6 +58,24 @@ bool putInPlace(const PendingCommit& pending) {
     return false;
 }
 
+// An unnamed file takes a free output name by a link of its own; a name in
+// use is replaced as by a temporary file, through a temporary name beside it.
+bool putInPlace(const PendingCommit& pending) {
+    if (pending.unnamedFd < 0) return renameIntoPlace(pending);
+    errno = 0;
+    bool placed = linkUnnamedFile(pending.unnamedFd, pending.outputPath);
+    const bool taken = !placed && errno == EEXIST;
+    PendingCommit named = pending;
+    named.unnamedFd = -1;
+    if (taken) named.tempPath = linkUnnamedFileBeside(pending.unnamedFd, pending.outputPath);
+    const int error = errno;
+    ::close(pending.unnamedFd);
+    errno = error;
+    if (taken && !named.tempPath.empty()) placed = renameIntoPlace(named);
+    else if (!placed) failWithErrno();
+    return placed;
+}
+
 }  // namespace
 
 void deferCommitsOnThisThread(PendingCommit* slot) { deferredCommit = slot; }
@@ -65,12 +84,19 @@ PendingCommit* deferredCommitSlot() { return deferredCommit; }
 
 bool commitPending(const PendingCommit& pending) {
     if (interrupted()) {
-        removeTempFile(pending.tempPath);
+        discardPending(pending);
         saveError = EINTR;
         return false;
     }
     return putInPlace(pending);
 }
+
+void discardPending(const PendingCommit& pending) {
+    if (pending.unnamedFd >= 0) ::close(pending.unnamedFd);
+    else removeTempFile(pending.tempPath);
+}
+
+int openUnnamedOutput(const std::string& outputPath) { return createUnnamedFile(folderPart(outputPath), 0666); }
 
 int lastSaveError() { return saveError; }
 void clearSaveError() {
@@ -84,16 +110,17 @@ std::string saveFailureText(const std::string& outputPath) {
     return "cannot write " + outputPath + ": " + std::error_code(saveError, std::generic_category()).message();
 }
 
-bool writeThroughTempFile(const std::string& outputPath, std::string& tempPath,
-                          const std::function<bool(std::FILE*)>& write, const std::string& inputPath) {
-    errno = 0;
-    const int fd = claimTempFile(outputPath, tempPath);
-    if (fd < 0) return failWithErrno();
-    std::FILE* file = ::fdopen(fd, "wb");
+namespace {
+
+// Lets write() fill the file through fd (which it closes) and puts the
+// finished file in place, or hands it to the deferred slot; on failure
+// nothing of it stays.
+bool fillAndCommit(int fd, const PendingCommit& finished, const std::function<bool(std::FILE*)>& write) {
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!file) {
         failWithErrno();
-        ::close(fd);
-        removeTempFile(tempPath);
+        if (fd >= 0) ::close(fd);
+        discardPending(finished);
         return false;
     }
     // Encoders hand over a few kilobytes at a time; a large buffer turns the
@@ -118,15 +145,33 @@ bool writeThroughTempFile(const std::string& outputPath, std::string& tempPath,
         ok = false;
     }
     if (!ok) {
-        removeTempFile(tempPath);
+        discardPending(finished);
         return false;
     }
-    const PendingCommit finished{tempPath, outputPath, inputPath};
     if (deferredCommit) {
         *deferredCommit = finished;
         return true;
     }
     return putInPlace(finished);
+}
+
+}  // namespace
+
+bool writeThroughTempFile(const std::string& outputPath, std::string& tempPath,
+                          const std::function<bool(std::FILE*)>& write, const std::string& inputPath) {
+    errno = 0;
+    const int fd = claimTempFile(outputPath, tempPath);
+    if (fd < 0) return failWithErrno();
+    return fillAndCommit(fd, PendingCommit{tempPath, outputPath, inputPath}, write);
+}
+
+bool writeThroughUnnamedFile(const std::string& outputPath, int unnamedFd, const std::string& tempPath,
+                             const std::function<bool(std::FILE*)>& write, const std::string& inputPath) {
+    errno = 0;
+    // The stream closes a descriptor of its own; the file lives on in
+    // unnamedFd until it is named.
+    const int fd = ::fcntl(unnamedFd, F_DUPFD_CLOEXEC, 0);
+    return fillAndCommit(fd, PendingCommit{tempPath, outputPath, inputPath, unnamedFd}, write);
 }
 
 }  // namespace pixalto

@@ -17,6 +17,15 @@ namespace pixalto {
 // spelling) is not replaced: the save fails.
 bool writeThroughTempFile(const std::string& outputPath, std::string& tempPath,
                           const std::function<bool(std::FILE*)>& write, const std::string& inputPath = {});
+// The same into an unnamed file of the output's folder (openUnnamedOutput),
+// which it takes over: tempPath is its unnamedFilePath. The file gets a name
+// only once it is complete, straight under outputPath when that is free, and
+// vanishes with the process whatever ends it.
+bool writeThroughUnnamedFile(const std::string& outputPath, int unnamedFd, const std::string& tempPath,
+                             const std::function<bool(std::FILE*)>& write, const std::string& inputPath = {});
+// An unnamed file in the folder of outputPath, or -1 where the file system or
+// the system has none (then a named temporary file serves).
+int openUnnamedOutput(const std::string& outputPath);
 
 // Why the last writeThroughTempFile on this thread failed: the error number
 // of the file operation that failed, or 0 when the writer gave up by itself,
@@ -29,10 +38,13 @@ std::string saveFailureText(const std::string& outputPath);
 
 // A finished output that is not yet in place: its temporary file, the name
 // it is to be renamed to and the input it must not replace ("" for none).
+// An unnamed file is held by its descriptor until it is put in place or
+// discarded.
 struct PendingCommit {
     std::string tempPath;
     std::string outputPath;
     std::string inputPath;
+    int unnamedFd = -1;
 };
 
 // While a thread defers its commits, writeThroughTempFile leaves a finished
@@ -46,5 +58,7 @@ bool commitsDeferredOnThisThread();
 PendingCommit* deferredCommitSlot();
 // Puts a deferred output in place (lastSaveError() tells why not).
 bool commitPending(const PendingCommit& pending);
+// Drops a deferred output: nothing of it stays.
+void discardPending(const PendingCommit& pending);
 
 }  // namespace pixalto

@@ -23,7 +23,6 @@
 #include "engine/output/save.h"
 #include "platform/console.h"
 #include "platform/interrupts.h"
-#include "platform/temp_files.h"
 
 namespace pixalto {
 
@@ -86,7 +85,7 @@ void runParallelConversion(JobControl& control, const RunPlan& plan, const std::
             const std::string refused = outputPath.empty() ? std::string() : names.claim(outputPath, f.file.path, f.file.page);
             if (!f.pending.tempPath.empty()) {
                 f.pending.outputPath = outputPath;
-                if (!f.outcome.converted || !refused.empty()) removeTempFile(f.pending.tempPath);
+                if (!f.outcome.converted || !refused.empty()) discardPending(f.pending);
                 else if (!commitPending(f.pending)) {
                     f.outcome.writeError = lastSaveError();
                     f.outcome.fail(saveFailureText(f.pending.outputPath));

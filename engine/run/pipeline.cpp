@@ -26,6 +26,7 @@
 #include "engine/transforms/transforms.h"
 #include "platform/interrupts.h"
 #include "platform/paths.h"
+#include "platform/temp_files.h"
 
 namespace pixalto {
 
@@ -61,11 +62,23 @@ Bitmap convertToTargetDepth(Bitmap bitmap, const RunPlan& plan, ConvertOutcome& 
 
 // The format's writer fills a temporary file that takes the output's name
 // once it is complete (and, with verification on, once it reads back).
+// Without verification the file has no name at all until then: it costs
+// the folder one entry instead of a temporary one renamed. The read-back
+// opens the file by a name its libraries recognise, so it keeps the named
+// temporary file.
 bool saveOutput(Bitmap bitmap, FileJob& job, const RunPlan& plan, ConvertOutcome& outcome) {
-    const std::function<bool(const FileFiller&)> intoFile = [&job](const FileFiller& fill) {
-        return writeThroughTempFile(job.outputPath, job.tempPath, fill, job.inputPath);
+    int unnamed = plan.settings.verifyOutputs ? -1 : openUnnamedOutput(job.outputPath);
+    if (unnamed >= 0) job.tempPath = unnamedFilePath(unnamed);
+    const std::function<bool(const FileFiller&)> intoFile = [&job, &unnamed](const FileFiller& fill) {
+        if (unnamed < 0) return writeThroughTempFile(job.outputPath, job.tempPath, fill, job.inputPath);
+        const int taken = std::exchange(unnamed, -1);
+        return writeThroughUnnamedFile(job.outputPath, taken, job.tempPath, fill, job.inputPath);
     };
-    return writeFinishedPicture(std::move(bitmap), plan, job.targetBitDepth, intoFile, job.tempPath, &outcome);
+    const bool saved =
+        writeFinishedPicture(std::move(bitmap), plan, job.targetBitDepth, intoFile, job.tempPath, &outcome);
+    // A writer that gave up before it wrote anything leaves the file unused.
+    if (unnamed >= 0) ::close(unnamed);
+    return saved;
 }
 
 // Reads the first and the last bytes of the filled file (its handle, or

@@ -76,6 +76,7 @@ TEST_F(OutputNames, AnOutputThatIsItsInputUnderAnotherNameIsNeverWritten) {
         const Run r = runWithThreads(threads);
         EXPECT_EQ(r.converted, 0) << threads;
         EXPECT_TRUE(filesBelow(inputFolder_) == originals) << threads << ": an original changed or a file was left";
+        EXPECT_EQ(unnamedFilesHeldIn(inputFolder_), 0) << threads;
         ASSERT_EQ(r.failures.size(), 2u) << threads;
         for (const auto& [input, reason] : r.failures) EXPECT_EQ(reason, "output would replace its own input");
     }
