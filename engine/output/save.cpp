@@ -1,9 +1,12 @@
 #include "engine/output/save.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <memory>
 #include <system_error>
@@ -32,6 +35,12 @@ int claimTempFile(const std::string& outputPath, std::string& tempPath) {
 thread_local PendingCommit* deferredCommit = nullptr;
 thread_local int saveError = 0;
 thread_local bool refusedOverInput = false;
+std::atomic<int> unnamedHeld{0};  // unnamed files open, being written or waiting
+
+void closeUnnamed(int fd) {
+    ::close(fd);
+    --unnamedHeld;
+}
 
 // Records errno (or EIO when a failed call left none) and gives false.
 bool failWithErrno() {
@@ -69,7 +78,7 @@ bool putInPlace(const PendingCommit& pending) {
     named.unnamedFd = -1;
     if (taken) named.tempPath = linkUnnamedFileBeside(pending.unnamedFd, pending.outputPath);
     const int error = errno;
-    ::close(pending.unnamedFd);
+    closeUnnamed(pending.unnamedFd);
     errno = error;
     if (taken && !named.tempPath.empty()) placed = renameIntoPlace(named);
     else if (!placed) failWithErrno();
@@ -92,11 +101,29 @@ bool commitPending(const PendingCommit& pending) {
 }
 
 void discardPending(const PendingCommit& pending) {
-    if (pending.unnamedFd >= 0) ::close(pending.unnamedFd);
+    if (pending.unnamedFd >= 0) closeUnnamed(pending.unnamedFd);
     else removeTempFile(pending.tempPath);
 }
 
-int openUnnamedOutput(const std::string& outputPath) { return createUnnamedFile(folderPart(outputPath), 0666); }
+int openUnnamedOutput(const std::string& outputPath) {
+    // A finished file that waits for its turn keeps its descriptor, where a
+    // named one lets go of it: many threads must not use up the process's
+    // descriptors so.
+    static const int limit = [] {
+        struct rlimit files {};
+        const rlim_t soft = ::getrlimit(RLIMIT_NOFILE, &files) == 0 ? files.rlim_cur : 1024;
+        return static_cast<int>(std::min<rlim_t>(soft / 4, 4096));
+    }();
+    if (unnamedHeld.fetch_add(1) >= limit) {
+        --unnamedHeld;
+        return -1;
+    }
+    const int fd = createUnnamedFile(folderPart(outputPath), 0666);
+    if (fd < 0) --unnamedHeld;
+    return fd;
+}
+
+void closeUnnamedOutput(int fd) { closeUnnamed(fd); }
 
 int lastSaveError() { return saveError; }
 void clearSaveError() {

@@ -24,8 +24,11 @@ bool writeThroughTempFile(const std::string& outputPath, std::string& tempPath,
 bool writeThroughUnnamedFile(const std::string& outputPath, int unnamedFd, const std::string& tempPath,
                              const std::function<bool(std::FILE*)>& write, const std::string& inputPath = {});
 // An unnamed file in the folder of outputPath, or -1 where the file system or
-// the system has none (then a named temporary file serves).
+// the system has none, or while a quarter of the process's descriptors are
+// held by unnamed files waiting for their turn (then a named temporary file
+// serves). closeUnnamedOutput lets go of one that was not written.
 int openUnnamedOutput(const std::string& outputPath);
+void closeUnnamedOutput(int fd);
 
 // Why the last writeThroughTempFile on this thread failed: the error number
 // of the file operation that failed, or 0 when the writer gave up by itself,

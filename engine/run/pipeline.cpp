@@ -77,7 +77,7 @@ bool saveOutput(Bitmap bitmap, FileJob& job, const RunPlan& plan, ConvertOutcome
     const bool saved =
         writeFinishedPicture(std::move(bitmap), plan, job.targetBitDepth, intoFile, job.tempPath, &outcome);
     // A writer that gave up before it wrote anything leaves the file unused.
-    if (unnamed >= 0) ::close(unnamed);
+    if (unnamed >= 0) closeUnnamedOutput(unnamed);
     return saved;
 }
 
