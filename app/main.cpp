@@ -1,8 +1,6 @@
 // Entry point: start-up, then the console front end; the desktop face follows
 // when the command line names no input.
 #include <FreeImage.h>
-#include <IL/il.h>
-#include <IL/ilu.h>
 
 #include <csignal>
 #include <string>
@@ -48,8 +46,8 @@ int main(int argc, char** argv) {
 
     FreeImage_Initialise(FALSE);
     routeLibraryMessages();
-    ilInit();
-    iluInit();
+    // DevIL is initialised by its first reader or writer: most runs never
+    // use it.
 
     const Parameters params(argv + (argc > 0 ? 1 : 0), argv + argc);
     // A second instance ends at once, with one line that says why. Files and

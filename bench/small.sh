@@ -7,7 +7,9 @@
 #
 #   bench/small.sh [BUILD_FOLDER]        (default: build/bench)
 #
-# Needs hyperfine, ImageMagick, GraphicsMagick and python3.
+# Needs hyperfine, ImageMagick, GraphicsMagick and python3; with strace it
+# also counts the system calls per file of pixalto on one thread and of the
+# bare loop.
 # Environment: RUNS (default 5), WORK (default BUILD_FOLDER/bench-work),
 # FILES (default 10000).
 set -eu
@@ -69,3 +71,31 @@ bare = runs["bare_loop"]
 for name, median in runs.items():
     print(f"  {name:17s} {median:7.3f} s   {median / bare:5.2f}x")
 PY
+
+# What each file costs the system: calls per file by name, both runs into an
+# empty folder (process start and folder listings included, spread over
+# the files).
+if command -v strace >/dev/null 2>&1; then
+    echo
+    echo "System calls per file (strace -c), pixalto on one thread and the bare loop:"
+    for run in pixalto bare_loop; do
+        rm -rf "$out" && mkdir -p "$out"
+        if [ "$run" = pixalto ]; then
+            PIXALTO_THREADS=1 strace -f -c -o "$results/small-$run.strace" \
+                "$pixalto" -q -i "$small/" -o "$out/" -c png --png-compression=zlib6
+        else
+            strace -f -c -o "$results/small-$run.strace" "$bare" "$small" "$out" png
+        fi
+        python3 - "$results/small-$run.strace" "$files" "$run" <<'PY'
+import sys
+calls = {}
+for line in open(sys.argv[1]):
+    parts = line.split()
+    if len(parts) >= 5 and parts[0][0].isdigit() and parts[-1] != "total":
+        calls[parts[-1]] = int(parts[3])
+files = int(sys.argv[2])
+shown = sorted(((n / files, name) for name, n in calls.items() if n / files >= 0.5), reverse=True)
+print(f"  {sys.argv[3]:10s} " + ", ".join(f"{name} {per:.1f}" for per, name in shown))
+PY
+    done
+fi

@@ -69,31 +69,31 @@ void printErrorLine(const std::string& line) {
 int32_t runConversionWithProgress(const JobBody& body, bool show, const InputFileList& inputs, size_t files) {
     const int32_t total = static_cast<int32_t>(files);
     JobControl control;
+    if (!show) {
+        runJobAndWait(control, body);
+        return control.snapshot().resultCount;
+    }
     std::atomic<bool> workerEnded{false};
     std::thread worker = startJob(control, [&body, &workerEnded](JobControl& own) {
         body(own);
         workerEnded = true;
     });
-    if (show) {
-        const int64_t started = steadyClockMillis();
-        const int64_t totalBytes = inputBytes(inputs);
-        for (;;) {
-            const bool running = !workerEnded;
-            const WorkerProgress progress = control.snapshot();
-            if (progress.progressIndex > 0) {
-                const RunFigures figures = runFiguresAt(progress, total, totalBytes, started, steadyClockMillis());
-                const std::string text = progressLineText(progress.progressIndex, total, progress.progressFile,
-                                                          estimateMillisLeft(figures), terminalColumns());
-                drawLine(text);
-            }
-            if (!running) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int64_t started = steadyClockMillis();
+    const int64_t totalBytes = inputBytes(inputs);
+    for (;;) {
+        const bool running = !workerEnded;
+        const WorkerProgress progress = control.snapshot();
+        if (progress.progressIndex > 0) {
+            const RunFigures figures = runFiguresAt(progress, total, totalBytes, started, steadyClockMillis());
+            const std::string text = progressLineText(progress.progressIndex, total, progress.progressFile,
+                                                      estimateMillisLeft(figures), terminalColumns());
+            drawLine(text);
         }
-        worker.join();
-        drawLine("");
-    } else {
-        worker.join();
+        if (!running) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    worker.join();
+    drawLine("");
     return control.snapshot().resultCount;
 }
 

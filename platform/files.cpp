@@ -58,25 +58,63 @@ bool readWholeFile(const std::string& path, std::string& out, uint64_t maxBytes)
     return true;
 }
 
-std::string createTempFileBeside(const std::string& finalPath) {
+namespace {
+
+// The first fresh temporary name in the folder of finalPath that take()
+// manages to claim; "" when take() fails otherwise than on a name in use.
+std::string claimNameBeside(const std::string& finalPath, const std::function<bool(const std::string&)>& take) {
     const std::string folder = folderPart(finalPath);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = folder + tempFileName();
-        const int fd = createTempFile(candidate, O_WRONLY, 0644);
-        if (fd >= 0) {
-            ::close(fd);
-            return candidate;
-        }
+        std::string candidate = folder + tempFileName();
+        if (take(candidate)) return candidate;
         if (errno != EEXIST) return {};
     }
     return {};
 }
 
+}  // namespace
+
+std::string createTempFileBeside(const std::string& finalPath) {
+    return claimNameBeside(finalPath, [](const std::string& candidate) {
+        const int fd = createTempFile(candidate, O_WRONLY, 0644);
+        if (fd < 0) return false;
+        ::close(fd);
+        return true;
+    });
+}
+
+std::string linkUnnamedFileBeside(int fd, const std::string& finalPath) {
+    return claimNameBeside(finalPath,
+                           [fd](const std::string& candidate) { return linkUnnamedFile(fd, candidate, true); });
+}
+
 bool commitTempFile(const std::string& tempPath, const std::string& finalPath) {
-    // A file that is replaced keeps its permissions (a private settings file
-    // stays private).
+    return commitTempFile(tempPath, finalPath, {});
+}
+
+bool commitTempFile(const std::string& tempPath, const std::string& finalPath,
+                    const std::function<bool(const struct stat& existing)>& mayReplace) {
+    // Most outputs are new: a rename that never replaces anything puts them
+    // in place without a look at the final name first. A file system that
+    // cannot rename so (EINVAL) takes the way below, as does a name taken.
+    if (::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, finalPath.c_str(), RENAME_NOREPLACE) == 0) {
+        forgetTempFile(tempPath);
+        return true;
+    }
+    if (errno != EEXIST && errno != EINVAL && errno != ENOSYS) {
+        removeTempFile(tempPath);
+        return false;
+    }
     struct stat old {};
-    if (::stat(finalPath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::chmod(tempPath.c_str(), old.st_mode & 07777);
+    if (::stat(finalPath.c_str(), &old) == 0) {
+        if (mayReplace && !mayReplace(old)) {
+            removeTempFile(tempPath);
+            return false;
+        }
+        // A file that is replaced keeps its permissions (a private settings
+        // file stays private).
+        if (S_ISREG(old.st_mode)) ::chmod(tempPath.c_str(), old.st_mode & 07777);
+    }
     if (::rename(tempPath.c_str(), finalPath.c_str()) == 0) {
         forgetTempFile(tempPath);
         return true;

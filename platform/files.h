@@ -2,7 +2,10 @@
 // Whole-file reading and atomic writing. Every output picture, list file and
 // settings file goes to a temporary file in its destination folder and is
 // renamed over the final name only when the write succeeded.
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +23,18 @@ bool readWholeFile(const std::string& path, std::string& out, uint64_t maxBytes 
 // Returns "" when the folder cannot be written.
 std::string createTempFileBeside(const std::string& finalPath);
 
+// Gives an unnamed file (createUnnamedFile) a temporary name in the folder of
+// finalPath, as createTempFileBeside would pick it; "" on failure.
+std::string linkUnnamedFileBeside(int fd, const std::string& finalPath);
+
 // Renames tempPath over finalPath; on failure removes tempPath and gives false.
 // A file that is replaced passes its permissions on to the new one.
 bool commitTempFile(const std::string& tempPath, const std::string& finalPath);
+// The same, when mayReplace, shown the file that finalPath names now, agrees
+// (a finalPath that names nothing is always taken). finalPath is looked up
+// once, right before the rename.
+bool commitTempFile(const std::string& tempPath, const std::string& finalPath,
+                    const std::function<bool(const struct stat& existing)>& mayReplace);
 
 // The file a write to path replaces: the file a symbolic link leads to (so a
 // linked settings file stays a link), otherwise path itself.

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <string>
 #include <string_view>
 
 namespace pixalto {
@@ -57,6 +58,44 @@ int createTempFile(const std::string& path, int accessFlags, mode_t mode) {
     const int fd = ::open(path.c_str(), accessFlags | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) r.paths.insert(path);
     return fd;
+}
+
+int createUnnamedFile(const std::string& folder, mode_t mode) {
+    // Without /proc an unnamed file could not be named later (linkat with
+    // AT_EMPTY_PATH needs a privilege): it is not made at all then.
+    static const bool procShown = ::access("/proc/self/fd", X_OK) == 0;
+    if (!procShown) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    Registry& r = registry();
+    {
+        std::lock_guard<std::mutex> guard(r.lock);
+        if (r.closed) {
+            errno = ECANCELED;
+            return -1;
+        }
+    }
+    return ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+}
+
+std::string unnamedFilePath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+bool linkUnnamedFile(int fd, const std::string& path, bool asTemporary) {
+    const auto link = [fd, &path] {
+        return ::linkat(AT_FDCWD, unnamedFilePath(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    };
+    if (!asTemporary) return link();
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    if (r.closed) {
+        errno = ECANCELED;
+        return false;
+    }
+    if (!r.hookInstalled) r.hookInstalled = std::atexit(removeAllAtExit) == 0;
+    if (!link()) return false;
+    r.paths.insert(path);
+    return true;
 }
 
 // Both keep errno as it was: callers report the error that made them give up.

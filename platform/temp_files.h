@@ -19,6 +19,22 @@ namespace pixalto {
 // ECANCELED once the process is on its way out.
 int createTempFile(const std::string& path, int accessFlags, mode_t mode);
 
+// Opens a file without a name in the folder (O_TMPFILE), for reading and
+// writing: nothing of it is seen until linkUnnamedFile names it, and it
+// vanishes with its last descriptor, however the process ends. -1 with
+// errno set when the folder's file system or the system cannot (or, with
+// ECANCELED, once the process is on its way out).
+int createUnnamedFile(const std::string& folder, mode_t mode);
+
+// The name under which the process itself opens the unnamed file again
+// ("/proc/self/fd/N").
+std::string unnamedFilePath(int fd);
+
+// Gives the unnamed file the name path, which must be free (EEXIST
+// otherwise). False with errno set. As a temporary name, path is entered as
+// createTempFile enters its files.
+bool linkUnnamedFile(int fd, const std::string& path, bool asTemporary = false);
+
 // The file is no longer temporary (renamed into place) or is gone.
 void forgetTempFile(const std::string& path);
 

@@ -19,4 +19,13 @@ void makeOutputSubfoldersFor(const std::string& outputFolder, const std::string&
     }
 }
 
+void OutputFolders::makeFor(const std::string& relativeFolder) {
+    // Held while the folder is made, so that no file of another thread is
+    // saved into it before it exists.
+    std::lock_guard<std::mutex> guard(lock_);
+    if (made_.count(relativeFolder)) return;
+    makeOutputSubfoldersFor(outputFolder_, relativeFolder);
+    made_.insert(relativeFolder);
+}
+
 }  // namespace pixalto

@@ -1,22 +1,8 @@
 #include "engine/output/output_names.h"
 
-#include <sys/stat.h>
-
 #include "platform/paths.h"
 
 namespace pixalto {
-namespace {
-
-// True when both paths name one existing file (links and other spellings
-// of a path included).
-bool sameExistingFile(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
-}  // namespace
-
 std::string numberedName(const std::string& path, int number) {
     std::string suffix = "-";
     suffix += std::to_string(number);  // (not "-" + ...: GCC 12 at -O3 warns wrongly of an overlap there)
@@ -44,8 +30,9 @@ std::string OutputNames::claim(std::string& outputPath, const std::string& input
         taken_.insert(name);
         outputPath = std::move(name);
     }
-    if (outputPath == inputPath || sameExistingFile(outputPath, inputPath))
-        return "output would replace its own input";
+    // An output that names its input through a link or another spelling is
+    // refused by the save, which looks at the file it would replace anyway.
+    if (outputPath == inputPath) return "output would replace its own input";
     if (inputs_.contains(outputPath)) return "output would replace the input " + outputPath;
     return {};
 }

@@ -23,7 +23,8 @@ public:
     // or, when an earlier file of the run got that name, the name with "-2",
     // "-3", ... before its extension. An output left by an earlier run keeps
     // being replaced. Returns why the output must not be written ("" when it
-    // may): its path is its own input or another input of the run.
+    // may): its path is its own input or another input of the run, as
+    // spelled (the save refuses another name of the input itself).
     // A page of a multi-page input is claimed with its page (from 0).
     std::string claim(std::string& outputPath, const std::string& inputPath, int32_t page = 0);
     // Gives the input (its page) a name worked out before the run: claim then

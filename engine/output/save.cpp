@@ -1,14 +1,19 @@
 #include "engine/output/save.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <memory>
 #include <system_error>
 
 #include "platform/files.h"
 #include "platform/interrupts.h"
+#include "platform/paths.h"
 #include "platform/temp_files.h"
 
 namespace pixalto {
@@ -29,11 +34,55 @@ int claimTempFile(const std::string& outputPath, std::string& tempPath) {
 
 thread_local PendingCommit* deferredCommit = nullptr;
 thread_local int saveError = 0;
+thread_local bool refusedOverInput = false;
+std::atomic<int> unnamedHeld{0};  // unnamed files open, being written or waiting
+
+void closeUnnamed(int fd) {
+    ::close(fd);
+    --unnamedHeld;
+}
 
 // Records errno (or EIO when a failed call left none) and gives false.
 bool failWithErrno() {
     saveError = errno != 0 ? errno : EIO;
     return false;
+}
+
+// Renames the finished file into place. The one look at the file already
+// there, right before the rename, tells both whether it is the input itself
+// under another name and which permissions the replaced file passes on.
+bool renameIntoPlace(const PendingCommit& pending) {
+    errno = 0;
+    bool refused = false;
+    const auto mayReplace = [&pending, &refused](const struct stat& existing) {
+        struct stat input {};
+        refused = !pending.inputPath.empty() && ::stat(pending.inputPath.c_str(), &input) == 0 &&
+                  input.st_dev == existing.st_dev && input.st_ino == existing.st_ino;
+        return !refused;
+    };
+    if (commitTempFile(pending.tempPath, pending.outputPath, mayReplace)) return true;
+    refusedOverInput = refused;
+    if (!refused) return failWithErrno();
+    saveError = 0;
+    return false;
+}
+
+// An unnamed file takes a free output name by a link of its own; a name in
+// use is replaced as by a temporary file, through a temporary name beside it.
+bool putInPlace(const PendingCommit& pending) {
+    if (pending.unnamedFd < 0) return renameIntoPlace(pending);
+    errno = 0;
+    bool placed = linkUnnamedFile(pending.unnamedFd, pending.outputPath);
+    const bool taken = !placed && errno == EEXIST;
+    PendingCommit named = pending;
+    named.unnamedFd = -1;
+    if (taken) named.tempPath = linkUnnamedFileBeside(pending.unnamedFd, pending.outputPath);
+    const int error = errno;
+    closeUnnamed(pending.unnamedFd);
+    errno = error;
+    if (taken && !named.tempPath.empty()) placed = renameIntoPlace(named);
+    else if (!placed) failWithErrno();
+    return placed;
 }
 
 }  // namespace
@@ -44,32 +93,61 @@ PendingCommit* deferredCommitSlot() { return deferredCommit; }
 
 bool commitPending(const PendingCommit& pending) {
     if (interrupted()) {
-        removeTempFile(pending.tempPath);
+        discardPending(pending);
         saveError = EINTR;
         return false;
     }
-    errno = 0;
-    return commitTempFile(pending.tempPath, pending.outputPath) || failWithErrno();
+    return putInPlace(pending);
 }
 
+void discardPending(const PendingCommit& pending) {
+    if (pending.unnamedFd >= 0) closeUnnamed(pending.unnamedFd);
+    else removeTempFile(pending.tempPath);
+}
+
+int openUnnamedOutput(const std::string& outputPath) {
+    // A finished file that waits for its turn keeps its descriptor, where a
+    // named one lets go of it: many threads must not use up the process's
+    // descriptors so.
+    static const int limit = [] {
+        struct rlimit files {};
+        const rlim_t soft = ::getrlimit(RLIMIT_NOFILE, &files) == 0 ? files.rlim_cur : 1024;
+        return static_cast<int>(std::min<rlim_t>(soft / 4, 4096));
+    }();
+    if (unnamedHeld.fetch_add(1) >= limit) {
+        --unnamedHeld;
+        return -1;
+    }
+    const int fd = createUnnamedFile(folderPart(outputPath), 0666);
+    if (fd < 0) --unnamedHeld;
+    return fd;
+}
+
+void closeUnnamedOutput(int fd) { closeUnnamed(fd); }
+
 int lastSaveError() { return saveError; }
-void clearSaveError() { saveError = 0; }
+void clearSaveError() {
+    saveError = 0;
+    refusedOverInput = false;
+}
 
 std::string saveFailureText(const std::string& outputPath) {
+    if (refusedOverInput) return "output would replace its own input";
     if (saveError == 0) return "cannot write " + outputPath + ": the picture cannot be stored in this format";
     return "cannot write " + outputPath + ": " + std::error_code(saveError, std::generic_category()).message();
 }
 
-bool writeThroughTempFile(const std::string& outputPath, std::string& tempPath,
-                          const std::function<bool(std::FILE*)>& write) {
-    errno = 0;
-    const int fd = claimTempFile(outputPath, tempPath);
-    if (fd < 0) return failWithErrno();
-    std::FILE* file = ::fdopen(fd, "wb");
+namespace {
+
+// Lets write() fill the file through fd (which it closes) and puts the
+// finished file in place, or hands it to the deferred slot; on failure
+// nothing of it stays.
+bool fillAndCommit(int fd, const PendingCommit& finished, const std::function<bool(std::FILE*)>& write) {
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!file) {
         failWithErrno();
-        ::close(fd);
-        removeTempFile(tempPath);
+        if (fd >= 0) ::close(fd);
+        discardPending(finished);
         return false;
     }
     // Encoders hand over a few kilobytes at a time; a large buffer turns the
@@ -94,14 +172,33 @@ bool writeThroughTempFile(const std::string& outputPath, std::string& tempPath,
         ok = false;
     }
     if (!ok) {
-        removeTempFile(tempPath);
+        discardPending(finished);
         return false;
     }
     if (deferredCommit) {
-        *deferredCommit = {tempPath, outputPath};
+        *deferredCommit = finished;
         return true;
     }
-    return commitTempFile(tempPath, outputPath) || failWithErrno();
+    return putInPlace(finished);
+}
+
+}  // namespace
+
+bool writeThroughTempFile(const std::string& outputPath, std::string& tempPath,
+                          const std::function<bool(std::FILE*)>& write, const std::string& inputPath) {
+    errno = 0;
+    const int fd = claimTempFile(outputPath, tempPath);
+    if (fd < 0) return failWithErrno();
+    return fillAndCommit(fd, PendingCommit{tempPath, outputPath, inputPath}, write);
+}
+
+bool writeThroughUnnamedFile(const std::string& outputPath, int unnamedFd, const std::string& tempPath,
+                             const std::function<bool(std::FILE*)>& write, const std::string& inputPath) {
+    errno = 0;
+    // The stream closes a descriptor of its own; the file lives on in
+    // unnamedFd until it is named.
+    const int fd = ::fcntl(unnamedFd, F_DUPFD_CLOEXEC, 0);
+    return fillAndCommit(fd, PendingCommit{tempPath, outputPath, inputPath, unnamedFd}, write);
 }
 
 }  // namespace pixalto

@@ -1,7 +1,6 @@
 #include "engine/output/verified_write.h"
 
 #include "engine/output/save.h"
-#include "platform/temp_files.h"
 
 namespace pixalto {
 
@@ -20,7 +19,7 @@ bool writeVerified(Bitmap bitmap, const OutputFormatDescriptor& format, const Wr
     verification = verifyWrittenFile(written.tempPath, bitmap.get(), lossy, format.readBack);
     bitmap.reset();
     if (!verification.passed()) {
-        removeTempFile(written.tempPath);
+        discardPending(written);
         return false;
     }
     if (outer) {

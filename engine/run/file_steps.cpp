@@ -9,8 +9,8 @@
 namespace pixalto {
 
 ConvertOutcome convertEntry(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence,
-                            OutputNames& names, const LinePrinter& print) {
-    if (plan.settings.keepSubfolders == 1) makeOutputSubfoldersFor(plan.outputFolder, file.relativeFolder);
+                            OutputNames& names, OutputFolders& folders, const LinePrinter& print) {
+    if (plan.settings.keepSubfolders == 1) folders.makeFor(file.relativeFolder);
     if (plan.debug) {
         print("Processing: " + file.path);
         print("File Format: " + detectFileFormat(file.path));

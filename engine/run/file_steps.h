@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/run/jobs.h"
+#include "engine/output/output_folders.h"
 #include "engine/output/output_names.h"
 #include "engine/run/pipeline.h"
 #include "engine/run/run_plan.h"
@@ -16,7 +17,7 @@ using LinePrinter = std::function<void(const std::string&)>;
 // The conversion of one entry: its output subfolders, the leading debug
 // lines, convertFile.
 ConvertOutcome convertEntry(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence,
-                            OutputNames& names, const LinePrinter& print);
+                            OutputNames& names, OutputFolders& folders, const LinePrinter& print);
 // The debug line that says how the entry ended, the failure hook for a file
 // that was not converted, and the hook told of every file's end.
 void publishOutcome(const RunPlan& plan, const SourceFile& file, const ConvertOutcome& outcome,

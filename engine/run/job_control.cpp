@@ -102,6 +102,11 @@ std::thread startJob(JobControl& control, JobBody body) {
     return std::thread([&control, body = std::move(body)] { body(control); });
 }
 
-void runJobAndWait(JobControl& control, JobBody body) { startJob(control, std::move(body)).join(); }
+void runJobAndWait(JobControl& control, JobBody body) {
+    // Nobody watches the job meanwhile: it runs on the caller's own thread,
+    // which spares starting one and handing the work over.
+    control.restart(false);
+    body(control);
+}
 
 }  // namespace pixalto

@@ -18,7 +18,8 @@ using JobBody = std::function<void(JobControl&)>;
 // Restarts the control (the result count stays) and runs the body on a
 // thread of its own. The control must outlive the thread.
 std::thread startJob(JobControl& control, JobBody body);
-// Starts the body and waits until it has ended (the console's way).
+// Runs the body on the calling thread, with the control restarted as
+// startJob does (the console's way, where nothing waits on the side).
 void runJobAndWait(JobControl& control, JobBody body);
 
 // Receives every file that the conversion worker could not convert, with

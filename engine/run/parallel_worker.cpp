@@ -23,7 +23,6 @@
 #include "engine/output/save.h"
 #include "platform/console.h"
 #include "platform/interrupts.h"
-#include "platform/temp_files.h"
 
 namespace pixalto {
 
@@ -55,7 +54,7 @@ struct FileOutcome {
 }  // namespace
 
 void runParallelConversion(JobControl& control, const RunPlan& plan, const std::vector<SourceFile>& files,
-                           OutputNames& names, FileSequence& sequence, const WorkerOptions& options,
+                           OutputNames& names, OutputFolders& folders, FileSequence& sequence, const WorkerOptions& options,
                            size_t threads) {
     // Only runs whose outputs do not depend on the files before come here:
     // every file sees the values of the first.
@@ -86,7 +85,7 @@ void runParallelConversion(JobControl& control, const RunPlan& plan, const std::
             const std::string refused = outputPath.empty() ? std::string() : names.claim(outputPath, f.file.path, f.file.page);
             if (!f.pending.tempPath.empty()) {
                 f.pending.outputPath = outputPath;
-                if (!f.outcome.converted || !refused.empty()) removeTempFile(f.pending.tempPath);
+                if (!f.outcome.converted || !refused.empty()) discardPending(f.pending);
                 else if (!commitPending(f.pending)) {
                     f.outcome.writeError = lastSaveError();
                     f.outcome.fail(saveFailureText(f.pending.outputPath));
@@ -139,7 +138,7 @@ void runParallelConversion(JobControl& control, const RunPlan& plan, const std::
 
             const LinePrinter collect = [&f](const std::string& line) { f.lines.push_back(line); };
             deferCommitsOnThisThread(&f.pending);
-            f.outcome = convertEntry(plan, f.file, first, names, collect);
+            f.outcome = convertEntry(plan, f.file, first, names, folders, collect);
             deferCommitsOnThisThread(nullptr);
 
             control.countFinished(f.file.size);

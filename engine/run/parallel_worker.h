@@ -6,6 +6,7 @@
 #include "core/conversion_settings.h"
 #include "engine/inputs/input_file_list.h"
 #include "engine/run/jobs.h"
+#include "engine/output/output_folders.h"
 #include "engine/output/output_names.h"
 #include "engine/run/run_plan.h"
 
@@ -20,7 +21,7 @@ bool outputsDependOnFileOrder(const ConversionSettings& settings);
 // Converts the files on several threads with the same outputs, lines and
 // counts as one thread would give.
 void runParallelConversion(JobControl& control, const RunPlan& plan, const std::vector<SourceFile>& files,
-                           OutputNames& names, FileSequence& sequence, const WorkerOptions& options,
+                           OutputNames& names, OutputFolders& folders, FileSequence& sequence, const WorkerOptions& options,
                            size_t threads);
 
 }  // namespace pixalto

@@ -26,6 +26,7 @@
 #include "engine/transforms/transforms.h"
 #include "platform/interrupts.h"
 #include "platform/paths.h"
+#include "platform/temp_files.h"
 
 namespace pixalto {
 
@@ -37,6 +38,7 @@ struct FileJob {
     int32_t targetBitDepth = 0;
     std::string outputPath;
     std::string tempPath;
+    std::string inputPath;  // which the output never replaces
 };
 
 // The format's own picture step after resizing, if it has one.
@@ -60,11 +62,23 @@ Bitmap convertToTargetDepth(Bitmap bitmap, const RunPlan& plan, ConvertOutcome& 
 
 // The format's writer fills a temporary file that takes the output's name
 // once it is complete (and, with verification on, once it reads back).
+// Without verification the file has no name at all until then: it costs
+// the folder one entry instead of a temporary one renamed. The read-back
+// opens the file by a name its libraries recognise, so it keeps the named
+// temporary file.
 bool saveOutput(Bitmap bitmap, FileJob& job, const RunPlan& plan, ConvertOutcome& outcome) {
-    const std::function<bool(const FileFiller&)> intoFile = [&job](const FileFiller& fill) {
-        return writeThroughTempFile(job.outputPath, job.tempPath, fill);
+    int unnamed = plan.settings.verifyOutputs ? -1 : openUnnamedOutput(job.outputPath);
+    if (unnamed >= 0) job.tempPath = unnamedFilePath(unnamed);
+    const std::function<bool(const FileFiller&)> intoFile = [&job, &unnamed](const FileFiller& fill) {
+        if (unnamed < 0) return writeThroughTempFile(job.outputPath, job.tempPath, fill, job.inputPath);
+        const int taken = std::exchange(unnamed, -1);
+        return writeThroughUnnamedFile(job.outputPath, taken, job.tempPath, fill, job.inputPath);
     };
-    return writeFinishedPicture(std::move(bitmap), plan, job.targetBitDepth, intoFile, job.tempPath, &outcome);
+    const bool saved =
+        writeFinishedPicture(std::move(bitmap), plan, job.targetBitDepth, intoFile, job.tempPath, &outcome);
+    // A writer that gave up before it wrote anything leaves the file unused.
+    if (unnamed >= 0) closeUnnamedOutput(unnamed);
+    return saved;
 }
 
 // Reads the first and the last bytes of the filled file (its handle, or
@@ -223,7 +237,7 @@ bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& se
 
     if (interrupted()) return fail(kInterrupted);
 
-    FileJob job{outcome.writtenDepth, {}, {}};
+    FileJob job{outcome.writtenDepth, {}, {}, file.path};
     job.outputPath = outputPathOf(plan, file, naming);
     // A run on several threads names its outputs when it puts them in place,
     // in list order.

@@ -10,6 +10,7 @@
 #include "engine/inputs/input_file_list_internal.h"
 #include "engine/run/jobs.h"
 #include "engine/output/output_dates.h"
+#include "engine/output/output_folders.h"
 #include "engine/output/output_names.h"
 #include "engine/run/output_manifest.h"
 #include "engine/run/parallel_worker.h"
@@ -62,6 +63,7 @@ namespace {
 void convertEntries(JobControl& control, const RunPlan& plan, const InputFileList& inputs, FileSequence& sequence,
                     const WorkerOptions& options) {
     OutputNames names(inputs);
+    OutputFolders folders(plan.outputFolder);
     std::vector<SourceFile> files;
     if (options.selection) {
         for (const SelectedFile& selected : *options.selection) {
@@ -76,7 +78,7 @@ void convertEntries(JobControl& control, const RunPlan& plan, const InputFileLis
     const int threads = conversionThreadCount();
     if (threads > 1 && files.size() > 1 && !plan.orderDependent) {
         const size_t pool = std::min<size_t>(static_cast<size_t>(threads), files.size());
-        runParallelConversion(control, plan, files, names, sequence, options, pool);
+        runParallelConversion(control, plan, files, names, folders, sequence, options, pool);
         return;
     }
 
@@ -89,7 +91,7 @@ void convertEntries(JobControl& control, const RunPlan& plan, const InputFileLis
         // A selected file has its numbers fixed; the others take the run's.
         const FileSequence& numbers = options.selection ? (*options.selection)[index].sequence : sequence;
         control.showEntry(++index, file.path, previous);
-        const ConvertOutcome outcome = convertEntry(plan, file, numbers, names, print);
+        const ConvertOutcome outcome = convertEntry(plan, file, numbers, names, folders, print);
         // In automatic mode the watermark of the next file shows this one's depth.
         if (outcome.writtenDepth != 0) sequence.bitDepth = outcome.writtenDepth;
         passPauseGate();

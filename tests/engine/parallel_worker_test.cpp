@@ -193,7 +193,8 @@ TEST_F(ParallelWorker, ThreadsRunAtMostFourFilesEachAheadOfTheFileWhoseTurnItIs)
     std::thread job = startWorker();
     int inPlace = 0, waiting = 0;
     const auto countOutputs = [&] {
-        inPlace = waiting = 0;
+        inPlace = 0;
+        waiting = unnamedFilesHeldIn(outputFolder_);
         for (const auto& e : fs::directory_iterator(outputFolder_))
             ++(isTemporaryOutput(e.path()) ? waiting : inPlace);
     };
@@ -211,6 +212,7 @@ TEST_F(ParallelWorker, ThreadsRunAtMostFourFilesEachAheadOfTheFileWhoseTurnItIs)
     EXPECT_EQ(waiting, 7);
     EXPECT_EQ(progress().resultCount, kPictures);
     EXPECT_EQ(std::distance(fs::directory_iterator(outputFolder_), fs::directory_iterator()), kPictures);
+    EXPECT_EQ(unnamedFilesHeldIn(outputFolder_), 0) << "every finished file was named and let go";
 }
 
 TEST_F(ParallelWorker, AStopBeforeTheFirstFileConvertsNothing) {

@@ -1,6 +1,8 @@
 // Output names within one run: no output is written over an input of the
 // run, and files whose outputs get one name are numbered, on one thread and
 // on several alike.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -58,6 +60,38 @@ TEST_F(OutputNames, AnOutputOverItsOwnInputIsNeverWritten) {
         EXPECT_TRUE(filesBelow(inputFolder_) == originals) << threads << ": an original changed or a file was added";
         ASSERT_EQ(r.failures.size(), 3u) << threads;
         for (const auto& [input, reason] : r.failures) EXPECT_EQ(reason, "output would replace its own input");
+    }
+}
+
+TEST_F(OutputNames, AnOutputThatIsItsInputUnderAnotherNameIsNeverWritten) {
+    // The output folder is a link to the pictures' folder: the output paths
+    // differ from the inputs' as spelled, yet name the inputs themselves.
+    const std::string linked = outputFolder_ + "linked";
+    fs::create_directory_symlink(inputFolder_, linked);
+    request_.outputFolder = linked + "/";
+    chooseFormat("pcx");
+    for (const char* name : {"a.pcx", "b.pcx"}) queue(writeInput(name, encodePcx(pictureOfDepth(24, 20, 10))));
+    const auto originals = filesBelow(inputFolder_);
+    for (const char* threads : {"1", "2"}) {
+        const Run r = runWithThreads(threads);
+        EXPECT_EQ(r.converted, 0) << threads;
+        EXPECT_TRUE(filesBelow(inputFolder_) == originals) << threads << ": an original changed or a file was left";
+        EXPECT_EQ(unnamedFilesHeldIn(inputFolder_), 0) << threads;
+        ASSERT_EQ(r.failures.size(), 2u) << threads;
+        for (const auto& [input, reason] : r.failures) EXPECT_EQ(reason, "output would replace its own input");
+    }
+}
+
+TEST_F(OutputNames, AReplacedOutputKeepsItsPermissions) {
+    settings_.keepSubfolders = 0;
+    for (const char* name : {"a.pcx", "b.pcx", "c.pcx"}) queue(writeInput(name, encodePcx(pictureOfDepth(24, 9, 5))));
+    for (const char* threads : {"1", "2"}) {
+        writeFile(outputFolder_ + "a.png", "older");
+        ::chmod((outputFolder_ + "a.png").c_str(), 0600);
+        EXPECT_EQ(runWithThreads(threads).converted, 3) << threads;
+        EXPECT_EQ(imageMagickSize(outputFolder_ + "a.png").width, 9) << threads;
+        EXPECT_EQ(fs::status(outputFolder_ + "a.png").permissions(), fs::perms::owner_read | fs::perms::owner_write)
+            << threads;
     }
 }
 

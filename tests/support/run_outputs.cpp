@@ -40,6 +40,18 @@ bool isTemporaryOutput(const fs::path& file) {
     return name.starts_with("pixalto") || name.starts_with(".pixalto");
 }
 
+int unnamedFilesHeldIn(const fs::path& folder) {
+    // The kernel shows such a file as "FOLDER/#INODE (deleted)".
+    const std::string prefix = fs::canonical(folder).string() + "/#";
+    int held = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd", ec)) {
+        const std::string target = fs::read_symlink(e.path(), ec).string();
+        if (!ec && target.starts_with(prefix) && target.ends_with(" (deleted)")) ++held;
+    }
+    return held;
+}
+
 namespace {
 
 bool isOutput(const fs::path& file) { return file.extension() != ".pcx"; }

@@ -18,6 +18,10 @@ std::map<std::string, std::string> filesBelow(const std::filesystem::path& folde
 // ".pixalto-..." for the atomic writes).
 bool isTemporaryOutput(const std::filesystem::path& file);
 
+// The files without a name that this process holds open in the folder: a
+// finished output that waits for its turn before it gets its name.
+int unnamedFilesHeldIn(const std::filesystem::path& folder);
+
 // A temporary file name of this machine as the process pid would make it.
 std::string tempFileNameOfProcess(int pid);
 
