@@ -86,7 +86,7 @@ bool write(Bitmap bitmap, const WriteJob& job) {
 
     // jxrlib writes the claimed file by name; the open handle stays untouched.
     return job.intoFile(
-        [&](std::FILE*) { return encodeJpegXr(job.path, pixels.get(), width, height, stride, in.layout); });
+        [&](std::FILE* file) { return encodeJpegXr(file, pixels.get(), width, height, stride, in.layout); });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/output/write_record.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
 #include "platform/paths.h"
@@ -139,11 +140,60 @@ std::string saveFailureText(const std::string& outputPath) {
 
 namespace {
 
+// The stream a writer fills hands its bytes to write(2) called by name,
+// where a stream of fdopen() calls the C library's internal entry: a
+// library preloaded to watch or fault a process's file writes (auditing,
+// fault injection in tests of whole runs) sees the pictures' bytes as it
+// sees any other program's. With a record, the stream notes what it wrote.
+struct OutputStream {
+    int fd = -1;
+    off64_t position = 0;
+    WriteRecord* record = nullptr;
+};
+
+ssize_t streamRead(void* cookie, char* data, size_t size) {
+    auto* stream = static_cast<OutputStream*>(cookie);
+    ssize_t got;
+    do got = ::read(stream->fd, data, size);
+    while (got < 0 && errno == EINTR);
+    if (got > 0) stream->position += got;
+    return got;
+}
+
+ssize_t streamWrite(void* cookie, const char* data, size_t size) {
+    auto* stream = static_cast<OutputStream*>(cookie);
+    if (stream->record) stream->record->wrote(stream->fd, stream->position, data, size);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t put = ::write(stream->fd, data + done, size - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) break;  // the stream sees the shortfall and sets its error
+        done += static_cast<size_t>(put);
+    }
+    stream->position += static_cast<off64_t>(done);
+    return static_cast<ssize_t>(done);
+}
+
+int streamSeek(void* cookie, off64_t* offset, int whence) {
+    auto* stream = static_cast<OutputStream*>(cookie);
+    const off64_t at = ::lseek64(stream->fd, *offset, whence);
+    if (at < 0) return -1;
+    stream->position = *offset = at;
+    return 0;
+}
+
+int streamClose(void* cookie) { return ::close(static_cast<OutputStream*>(cookie)->fd); }
+
+thread_local std::FILE* filledStream = nullptr;
+thread_local int filledFd = -1;
+thread_local WriteRecord* bytesRecord = nullptr;
+
 // Lets write() fill the file through fd (which it closes) and puts the
 // finished file in place, or hands it to the deferred slot; on failure
 // nothing of it stays.
 bool fillAndCommit(int fd, const PendingCommit& finished, const std::function<bool(std::FILE*)>& write) {
-    std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    OutputStream stream{fd, 0, bytesRecord};
+    std::FILE* file = fd >= 0 ? ::fopencookie(&stream, "wb", {streamRead, streamWrite, streamSeek, streamClose}) : nullptr;
     if (!file) {
         failWithErrno();
         if (fd >= 0) ::close(fd);
@@ -156,7 +206,11 @@ bool fillAndCommit(int fd, const PendingCommit& finished, const std::function<bo
     const std::unique_ptr<char[]> buffer(new char[kWriteBufferBytes]);
     std::setvbuf(file, buffer.get(), _IOFBF, kWriteBufferBytes);
     errno = 0;
+    filledStream = file;
+    filledFd = fd;
     bool ok = write(file);
+    filledStream = nullptr;
+    filledFd = -1;
     // An interrupted run abandons the file it was writing.
     if (interrupted()) {
         saveError = EINTR;
@@ -183,6 +237,10 @@ bool fillAndCommit(int fd, const PendingCommit& finished, const std::function<bo
 }
 
 }  // namespace
+
+void recordWriteRecordOnThisThread(WriteRecord* record) { bytesRecord = record; }
+
+int streamDescriptor(std::FILE* file) { return file == filledStream ? filledFd : ::fileno(file); }
 
 bool writeThroughTempFile(const std::string& outputPath, std::string& tempPath,
                           const std::function<bool(std::FILE*)>& write, const std::string& inputPath) {

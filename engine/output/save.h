@@ -9,6 +9,8 @@
 
 namespace pixalto {
 
+class WriteRecord;
+
 // Claims tempPath (or, when that name is taken, another ASCII name beside
 // outputPath, stored back into tempPath), lets write() fill the open file,
 // and renames it to outputPath when write() and every flush and close
@@ -23,6 +25,12 @@ bool writeThroughTempFile(const std::string& outputPath, std::string& tempPath,
 // vanishes with the process whatever ends it.
 bool writeThroughUnnamedFile(const std::string& outputPath, int unnamedFd, const std::string& tempPath,
                              const std::function<bool(std::FILE*)>& write, const std::string& inputPath = {});
+// While set, the files this thread writes note their bytes in record (one
+// file at a time: the record is for the next file written); nullptr ends it.
+void recordWriteRecordOnThisThread(WriteRecord* record);
+// The descriptor of the file behind a stream that one of the two above hands
+// to its writer (fileno() of those streams is -1), or fileno() of another.
+int streamDescriptor(std::FILE* file);
 // An unnamed file in the folder of outputPath, or -1 where the file system or
 // the system has none, or while a quarter of the process's descriptors are
 // held by unnamed files waiting for their turn (then a named temporary file

@@ -85,7 +85,7 @@ bool saveOutput(Bitmap bitmap, FileJob& job, const RunPlan& plan, ConvertOutcome
 // the same file filled by name) without moving its position.
 bool readFileEnds(std::FILE* file, std::string& head, std::string& tail) {
     if (std::fflush(file) != 0) return false;
-    const int fd = ::fileno(file);
+    const int fd = streamDescriptor(file);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) return false;
     const auto size = static_cast<size_t>(st.st_size);

@@ -9,7 +9,49 @@
 
 namespace pixalto {
 
-bool encodeJpegXr(const std::string& path, const uint8_t* pixels, unsigned width, unsigned height, size_t stride,
+namespace {
+
+// jxrlib's stream over a file it opens by name writes past the C library's
+// stream it is given; this one writes through it, as every other writer
+// does, and leaves closing the file to its owner.
+ERR closeStream(WMPStream** stream) {
+    delete *stream;
+    *stream = nullptr;
+    return WMP_errSuccess;
+}
+Bool atEnd(WMPStream* stream) { return std::feof(stream->state.file.pFile) != 0; }
+ERR readStream(WMPStream* stream, void* data, size_t size) {
+    return std::fread(data, 1, size, stream->state.file.pFile) == size ? WMP_errSuccess : WMP_errFileIO;
+}
+ERR writeStream(WMPStream* stream, const void* data, size_t size) {
+    return size == 0 || std::fwrite(data, 1, size, stream->state.file.pFile) == size ? WMP_errSuccess : WMP_errFileIO;
+}
+ERR setPosition(WMPStream* stream, size_t at) {
+    return fseeko(stream->state.file.pFile, static_cast<off_t>(at), SEEK_SET) == 0 ? WMP_errSuccess : WMP_errFileIO;
+}
+ERR getPosition(WMPStream* stream, size_t* at) {
+    const off_t here = ftello(stream->state.file.pFile);
+    if (here < 0) return WMP_errFileIO;
+    *at = static_cast<size_t>(here);
+    return WMP_errSuccess;
+}
+
+WMPStream* streamOver(std::FILE* file) {
+    auto* stream = new WMPStream{};
+    stream->state.file.pFile = file;
+    stream->fMem = FALSE;
+    stream->Close = closeStream;
+    stream->EOS = atEnd;
+    stream->Read = readStream;
+    stream->Write = writeStream;
+    stream->SetPos = setPosition;
+    stream->GetPos = getPosition;
+    return stream;
+}
+
+}  // namespace
+
+bool encodeJpegXr(std::FILE* file, const uint8_t* pixels, unsigned width, unsigned height, size_t stride,
                   JxrPixels layout) {
     const PKPixelFormatGUID* format = &GUID_PKPixelFormat24bppBGR;
     if (layout == JxrPixels::Grey8) format = &GUID_PKPixelFormat8bppGray;
@@ -17,13 +59,10 @@ bool encodeJpegXr(const std::string& path, const uint8_t* pixels, unsigned width
     if (layout == JxrPixels::Rgb48) format = &GUID_PKPixelFormat48bppRGB;
     if (layout == JxrPixels::RgbFloat96) format = &GUID_PKPixelFormat96bppRGBFloat;
 
-    PKFactory* factory = nullptr;
     PKCodecFactory* codecs = nullptr;
     PKImageEncode* encoder = nullptr;
-    WMPStream* stream = nullptr;
-    bool ok = PKCreateFactory(&factory, PK_SDK_VERSION) >= 0 &&
-              factory->CreateStreamFromFilename(&stream, path.c_str(), "wb") >= 0 &&
-              PKCreateCodecFactory(&codecs, WMP_SDK_VERSION) >= 0 &&
+    WMPStream* stream = streamOver(file);
+    bool ok = PKCreateCodecFactory(&codecs, WMP_SDK_VERSION) >= 0 &&
               codecs->CreateCodec(&IID_PKImageWmpEncode, reinterpret_cast<void**>(&encoder)) >= 0;
     if (ok) {
         CWMIStrCodecParam params;
@@ -47,10 +86,9 @@ bool encodeJpegXr(const std::string& path, const uint8_t* pixels, unsigned width
              encoder->SetResolution(encoder, 96.0f, 96.0f) >= 0 &&
              encoder->WritePixels(encoder, height, const_cast<U8*>(pixels), static_cast<U32>(stride)) >= 0;
     }
-    if (encoder) encoder->Release(&encoder);  // finishes and closes the file
+    if (encoder) encoder->Release(&encoder);  // finishes the file and lets go of the stream
     if (stream) stream->Close(&stream);
     if (codecs) codecs->Release(&codecs);
-    if (factory) factory->Release(&factory);
     return ok;
 }
 

@@ -3,6 +3,7 @@
 // whose Windows-style type names change the layout of jxrlib's structures.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace pixalto {
@@ -17,9 +18,9 @@ enum class JxrPixels { Grey8, Bgr24, Bgra32, Rgb48, RgbFloat96 };
 // encoder keeps jxrlib's own default and verification measures the loss.
 inline constexpr int kJxrFloatMantissaBits = 13;
 
-// Writes the picture (rows top first, `stride` bytes apart) to the file at
-// path, replacing its contents. False when jxrlib fails.
-bool encodeJpegXr(const std::string& path, const uint8_t* pixels, unsigned width, unsigned height, size_t stride,
+// Writes the picture (rows top first, `stride` bytes apart) into the open
+// file from its current position. False when jxrlib fails.
+bool encodeJpegXr(std::FILE* file, const uint8_t* pixels, unsigned width, unsigned height, size_t stride,
                   JxrPixels layout);
 
 }  // namespace pixalto
