@@ -1,8 +1,7 @@
 // Portable bitmap output, written by FreeImage.
 #include <FreeImage.h>
 
-#include <utility>
-
+#include "engine/formats/black_and_white.h"
 #include "engine/formats/freeimage_writer.h"
 #include "engine/formats/netpbm_pronom.h"
 
@@ -10,20 +9,8 @@ namespace pixalto {
 
 namespace {
 
-// A PBM bit of 1 is black; FreeImage's writer stores the palette index as it
-// is, so index 1 must be the darker colour.
-void makeIndexOneDarker(FIBITMAP* dib) {
-    if (FreeImage_GetBPP(dib) != 1) return;
-    RGBQUAD* palette = FreeImage_GetPalette(dib);
-    const auto level = [](const RGBQUAD& c) { return c.rgbRed + c.rgbGreen + c.rgbBlue; };
-    if (!palette || level(palette[1]) <= level(palette[0])) return;
-    const unsigned bytes = FreeImage_GetLine(dib);
-    for (unsigned y = 0; y < FreeImage_GetHeight(dib); ++y) {
-        BYTE* line = FreeImage_GetScanLine(dib, static_cast<int>(y));
-        for (unsigned x = 0; x < bytes; ++x) line[x] = static_cast<BYTE>(~line[x]);
-    }
-    std::swap(palette[0], palette[1]);
-}
+// A PBM bit of 1 is black; FreeImage's writer stores the palette index as it is.
+void makeIndexOneBlack(FIBITMAP* dib) { holdBlackAndWhite(dib, 1); }
 
 }  // namespace
 
@@ -36,7 +23,7 @@ const OutputFormatDescriptor& pbmFormat() {
         .formatId = FIF_PBM,
         .depths = {1},
         .options = {&C::pbmBpp},
-        .beforeWrite = makeIndexOneDarker,
+        .beforeWrite = makeIndexOneBlack,
         .write = freeImageWriter,
         // Read back by FreeImage: DevIL reads the set bits of a PBM file as white.
         .readBack = Readback::FreeImage,

@@ -157,6 +157,16 @@ Verification readWithDevIL(const std::string& path, const Precision& precision, 
                         : precision.levels[0] > 255 ? IL_UNSIGNED_SHORT
                                                     : IL_UNSIGNED_BYTE;
     bool loaded = ilLoadImage(path.c_str()) == IL_TRUE;
+    // DevIL widens the bits of a two-colour palette TIFF to the bytes 0 and
+    // 255, as for a black and white one, and keeps the two-entry palette:
+    // index 255 then lies past it. A two-entry palette has the indices 0 and 1.
+    if (loaded && ilGetInteger(IL_IMAGE_FORMAT) == IL_COLOUR_INDEX && ilGetInteger(IL_PALETTE_NUM_COLS) == 2 &&
+        ilGetInteger(IL_IMAGE_BPP) == 1) {
+        ILubyte* index = ilGetData();
+        const size_t count = static_cast<size_t>(ilGetInteger(IL_IMAGE_WIDTH)) * ilGetInteger(IL_IMAGE_HEIGHT) *
+                             ilGetInteger(IL_IMAGE_DEPTH);
+        for (size_t i = 0; index && i < count; ++i) index[i] = index[i] != 0 ? 1 : 0;
+    }
     // 8-bit colour pictures are read as they were decoded; anything else is
     // converted to RGBA first (a second copy for the moment of converting).
     const ILint format = ilGetInteger(IL_IMAGE_FORMAT);
