@@ -1,5 +1,6 @@
 #include "gui/preview/preview_worker.h"
 
+#include <new>
 #include <utility>
 
 #include "engine/run/preview_conversion.h"
@@ -78,6 +79,23 @@ void PreviewWorker::run() {
             number = lastNumber_;
         }
         deliver(convert(request, number));
+        prepareSpare();
+    }
+}
+
+// The copy that the next conversion of the source changes is made while
+// nothing waits, not when the settings have changed. A request that comes
+// meanwhile waits for it, which it would have made itself.
+void PreviewWorker::prepareSpare() {
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        if (stopping_ || waiting_) return;
+    }
+    if (!source_ || !source_->picture || spare_.picture) return;
+    try {
+        spare_ = copyOfSource(*source_);
+    } catch (const std::bad_alloc&) {
+        spare_ = {};  // the conversion makes its own, or says there is no memory
     }
 }
 
@@ -90,6 +108,7 @@ void PreviewWorker::deliver(std::shared_ptr<const PreviewResult> result) {
 // the conversion (both only read the picture) and sent ahead once ready.
 void PreviewWorker::readSource(const SourceFile& file, uint64_t number) {
     source_.reset();
+    spare_ = {};
     before_ = beforeReduced_ = QImage();
     sourcePath_ = file.path;
     sourcePage_ = file.page;
@@ -125,6 +144,7 @@ std::shared_ptr<PreviewResult> PreviewWorker::convert(const PreviewRequest& requ
     MemoryConversionUse use;
     use.keepBytes = false;
     use.source = source_.get();
+    use.copied = &spare_;
     use.showLossless = [&](const Bitmap& finished, const ConvertOutcome& sofar) {
         result->after = imageOfPicture(finished);
         result->afterReduced = reducedCopy(result->after);
@@ -134,16 +154,22 @@ std::shared_ptr<PreviewResult> PreviewWorker::convert(const PreviewRequest& requ
         early->outcome = sofar;
         deliver(std::move(early));
     };
+    // A JPEG is read back into the "after" itself, beside its encoding.
+    QImage readBack;
+    use.displayRows = [&readBack](unsigned width, unsigned height) {
+        readBack = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+        return readBack.isNull() ? DisplayRows{}
+                                 : DisplayRows{readBack.bits(), static_cast<size_t>(readBack.bytesPerLine())};
+    };
     MemoryConversion memory = convertIntoMemory(*request.plan, request.file, request.sequence, use);
     takeBefore();
     result->outcome = std::move(memory.outcome);
     result->encodedBytes = memory.encodedSize;
     memory.encoded = {};
-    if (memory.decoded) {
-        result->after = imageOfPicture(memory.decoded);
-        memory.decoded.reset();
-        result->afterReduced = reducedCopy(result->after);
-    }
+    if (!memory.displayed && !memory.decoded) return result;
+    result->after = memory.displayed ? std::move(readBack) : imageOfPicture(memory.decoded);
+    memory.decoded.reset();
+    result->afterReduced = reducedCopy(result->after);
     return result;
 }
 

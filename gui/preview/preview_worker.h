@@ -71,6 +71,7 @@ private:
     void run();
     std::shared_ptr<PreviewResult> convert(const PreviewRequest& request, uint64_t number);
     void readSource(const SourceFile& file, uint64_t number);
+    void prepareSpare();
     void deliver(std::shared_ptr<const PreviewResult> result);
 
     std::mutex lock_;
@@ -84,6 +85,8 @@ private:
     std::string sourcePath_;
     int32_t sourcePage_ = -1;
     std::shared_ptr<const LoadedSource> source_;
+    // A copy of it made while nothing was asked, for the next conversion.
+    LoadedSource spare_;
     QImage before_;
     QImage beforeReduced_;
     std::future<void> beforeMade_;  // the "before" under way beside a conversion
