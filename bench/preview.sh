@@ -2,7 +2,8 @@
 # Time from the desktop preview's request to its pictures, on an 8000 x 6000
 # picture (the target: within a second), for a few output formats: the
 # settings changed (the file's source kept) and a newly selected file, each
-# RUNS times with their medians; then the whole process's peak memory.
+# RUNS times with their medians; then the whole process's peak memory and
+# processor time.
 #
 #   bench/preview.sh [BUILD_FOLDER]        (default: build/bench)
 #
@@ -37,5 +38,5 @@ other=$work/preview-8000x6000-other.pcx
 
 for format in $formats; do
     echo "== $format"
-    /usr/bin/time -f "peak memory: %M KB, whole process: %e s" "$build/bench/preview_time" "$picture" "$format" "$runs" "$pause" "$other"
+    /usr/bin/time -f "peak memory: %M KB, whole process: %e s, processor time: %U s user + %S s system" "$build/bench/preview_time" "$picture" "$format" "$runs" "$pause" "$other"
 done

@@ -84,14 +84,17 @@ void PreviewWorker::run() {
 }
 
 // The copy that the next conversion of the source changes is made while
-// nothing waits, not when the settings have changed. A request that comes
-// meanwhile waits for it, which it would have made itself.
+// nothing is asked, not when the settings have changed. Requests that come
+// one after the other (the selection moving from file to file) do not wait
+// for a copy they do not need: it is made once none has come for a moment.
+// A change of settings that comes meanwhile waits for it, which it would
+// have made itself.
 void PreviewWorker::prepareSpare() {
-    {
-        const std::lock_guard<std::mutex> guard(lock_);
-        if (stopping_ || waiting_) return;
-    }
     if (!source_ || !source_->picture || spare_.picture) return;
+    {
+        std::unique_lock<std::mutex> guard(lock_);
+        if (wake_.wait_for(guard, kSpareDelay, [this] { return stopping_ || waiting_.has_value(); })) return;
+    }
     try {
         spare_ = copyOfSource(*source_);
     } catch (const std::bad_alloc&) {

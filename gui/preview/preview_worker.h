@@ -6,6 +6,7 @@
 // "before" anew.
 #include <QImage>
 #include <QObject>
+#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <cstdint>
@@ -85,8 +86,10 @@ private:
     std::string sourcePath_;
     int32_t sourcePage_ = -1;
     std::shared_ptr<const LoadedSource> source_;
-    // A copy of it made while nothing was asked, for the next conversion.
+    // A copy of it made while nothing was asked, for the next conversion,
+    // once nothing has been asked for this long.
     LoadedSource spare_;
+    static constexpr std::chrono::milliseconds kSpareDelay{200};
     QImage before_;
     QImage beforeReduced_;
     std::future<void> beforeMade_;  // the "before" under way beside a conversion

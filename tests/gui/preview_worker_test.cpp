@@ -6,9 +6,11 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config/language_table.h"
@@ -164,6 +166,38 @@ TEST(PreviewWorkerTest, TheSelectedFilesSourceIsReadOnce) {
         EXPECT_EQ(done.before.size(), step.shown);
         EXPECT_EQ(done.after.size(), step.shown);
         EXPECT_EQ(stagesOf(results, PreviewResult::Stage::Before), step.beforesAhead);
+    }
+}
+
+// Between changes of settings the worker copies the kept source ahead for
+// the next conversion, which changes that copy (the flip): each "after" is
+// still the one of the file converted anew, however many changes come.
+TEST(PreviewWorkerTest, CopiesMadeAheadConvertAsTheFile) {
+    loadLanguage();
+    TempDir dir;
+    const std::filesystem::path input = dir / "p.pcx";
+    writeFile(input, encodePcx(patternPicture(45, 33, 8, 3)));
+    SourceFile source;
+    source.path = input.string();
+    PreviewWorker worker;
+    for (const char* extension : {"png", "jpg", "jpg", "bmp", "png"}) {
+        SCOPED_TRACE(extension);
+        ConversionSettings settings;
+        applyDefaults(settings, false);
+        settings.doImageFlipHorizontal = 1;
+        RunRequest request;
+        request.outputExtension = extension;
+        request.outputFolder = dir.str() + "/out/";
+        const auto plan = prepareRun(settings, request);
+        const auto results = resultsOf(worker, {plan, source, startFileSequence()});
+        ASSERT_FALSE(results.empty());
+        const PreviewResult& done = *results.back();
+        ASSERT_TRUE(done.outcome.converted) << done.outcome.reason;
+        const MemoryConversion output = convertIntoMemory(*plan, source, startFileSequence());
+        ASSERT_TRUE(output.outcome.converted);
+        EXPECT_TRUE(done.after == imageOfPicture(output.decoded)) << "not the file's conversion";
+        // Long enough for the copy of the next conversion to be made.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
 }
 
