@@ -100,6 +100,9 @@ int main(int argc, char** argv) {
     const int selections = sources[1].path.empty() ? 0 : repeats;
     pixalto::PreviewWorker worker;
     std::vector<long long> repeated, selected;
+    // The result shown, held (as the window holds its pictures) until the
+    // next one is complete.
+    std::shared_ptr<const pixalto::PreviewResult> shown;
     // The first file, its repeats, then (with another file) as many newly
     // selected files, the two in turn.
     for (int i = 0; i <= repeats + selections; ++i) {
@@ -112,6 +115,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "not converted: %s\n", result ? result->outcome.reason.c_str() : "no result");
             return 1;
         }
+        shown = result;
         if (i > 0) (newFile ? selected : repeated).push_back(timed.millis);
         std::printf("%s %s: %lld ms (%dx%d, %zu bytes)", newFile ? "new file" : "repeat  ", argv[2], timed.millis,
                     result->after.width(), result->after.height(), result->encodedBytes);

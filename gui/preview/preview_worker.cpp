@@ -18,7 +18,7 @@ QImage reducedCopy(const QImage& image) {
 
 }  // namespace
 
-QImage imageOfPicture(const Bitmap& picture) {
+QImage imageOfPicture(const Bitmap& picture, PictureBuffers* buffers) {
     if (!picture) return {};
     // A picture of another type is made displayable first.
     Bitmap other;
@@ -33,7 +33,8 @@ QImage imageOfPicture(const Bitmap& picture) {
     // only read. Only a picture with alpha needs the alpha format, which Qt
     // converts once more to scale it.
     const QImage::Format format = bitmap.bpp() == 32 ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    QImage image(static_cast<int>(bitmap.width()), static_cast<int>(bitmap.height()), format);
+    const int width = static_cast<int>(bitmap.width()), height = static_cast<int>(bitmap.height());
+    QImage image = buffers ? buffers->image(width, height, format) : QImage(width, height, format);
     if (image.isNull()) return {};
     FreeImage_ConvertToRawBits(image.bits(), bitmap.get(), static_cast<int>(image.bytesPerLine()), 32,
                                FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, TRUE);
@@ -117,7 +118,7 @@ void PreviewWorker::readSource(const SourceFile& file, uint64_t number) {
     sourcePage_ = file.page;
     source_ = std::make_shared<const LoadedSource>(loadSource(file));
     beforeMade_ = std::async(std::launch::async, [this, number] {
-        before_ = imageOfPicture(source_->picture);
+        before_ = imageOfPicture(source_->picture, buffers_.get());
         beforeReduced_ = reducedCopy(before_);
         auto ahead = std::make_shared<PreviewResult>();
         ahead->number = number;
@@ -149,7 +150,7 @@ std::shared_ptr<PreviewResult> PreviewWorker::convert(const PreviewRequest& requ
     use.source = source_.get();
     use.copied = &spare_;
     use.showLossless = [&](const Bitmap& finished, const ConvertOutcome& sofar) {
-        result->after = imageOfPicture(finished);
+        result->after = imageOfPicture(finished, buffers_.get());
         result->afterReduced = reducedCopy(result->after);
         takeBefore();
         auto early = std::make_shared<PreviewResult>(*result);  // the pictures are shared, not copied
@@ -159,8 +160,8 @@ std::shared_ptr<PreviewResult> PreviewWorker::convert(const PreviewRequest& requ
     };
     // A JPEG is read back into the "after" itself, beside its encoding.
     QImage readBack;
-    use.displayRows = [&readBack](unsigned width, unsigned height) {
-        readBack = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    use.displayRows = [this, &readBack](unsigned width, unsigned height) {
+        readBack = buffers_->image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
         return readBack.isNull() ? DisplayRows{}
                                  : DisplayRows{readBack.bits(), static_cast<size_t>(readBack.bytesPerLine())};
     };
@@ -170,7 +171,7 @@ std::shared_ptr<PreviewResult> PreviewWorker::convert(const PreviewRequest& requ
     result->encodedBytes = memory.encodedSize;
     memory.encoded = {};
     if (!memory.displayed && !memory.decoded) return result;
-    result->after = memory.displayed ? std::move(readBack) : imageOfPicture(memory.decoded);
+    result->after = memory.displayed ? std::move(readBack) : imageOfPicture(memory.decoded, buffers_.get());
     memory.decoded.reset();
     result->afterReduced = reducedCopy(result->after);
     return result;

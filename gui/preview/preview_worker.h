@@ -19,6 +19,7 @@
 
 #include "engine/run/pipeline.h"
 #include "engine/run/run_plan.h"
+#include "gui/preview/picture_buffers.h"
 
 namespace pixalto {
 
@@ -48,8 +49,9 @@ struct PreviewResult {
     size_t encodedBytes = 0;  // known at the Complete stage
 };
 
-// The picture (of any FreeImage type and depth) as a 32-bit QImage.
-QImage imageOfPicture(const Bitmap& bitmap);
+// The picture (of any FreeImage type and depth) as a 32-bit QImage, in a
+// block of the buffers when given.
+QImage imageOfPicture(const Bitmap& bitmap, PictureBuffers* buffers = nullptr);
 
 class PreviewWorker : public QObject {
     Q_OBJECT
@@ -93,6 +95,8 @@ private:
     QImage before_;
     QImage beforeReduced_;
     std::future<void> beforeMade_;  // the "before" under way beside a conversion
+    // The memory of the large pictures made, used again (both threads).
+    const std::shared_ptr<PictureBuffers> buffers_ = std::make_shared<PictureBuffers>();
     std::thread thread_;
 };
 
