@@ -99,7 +99,9 @@ int main(int argc, char** argv) {
     sources[1].path = argc > 5 ? argv[5] : "";
     const int selections = sources[1].path.empty() ? 0 : repeats;
     pixalto::PreviewWorker worker;
-    std::vector<long long> repeated, selected;
+    // Until the result was complete, and until its "after" was shown (a
+    // lossless output's ahead of its size).
+    std::vector<long long> repeated, selected, repeatedShown, selectedShown;
     // The result shown, held (as the window holds its pictures) until the
     // next one is complete.
     std::shared_ptr<const pixalto::PreviewResult> shown;
@@ -116,7 +118,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         shown = result;
-        if (i > 0) (newFile ? selected : repeated).push_back(timed.millis);
+        if (i > 0) {
+            (newFile ? selected : repeated).push_back(timed.millis);
+            (newFile ? selectedShown : repeatedShown)
+                .push_back(timed.afterMillis >= 0 ? timed.afterMillis : timed.millis);
+        }
         std::printf("%s %s: %lld ms (%dx%d, %zu bytes)", newFile ? "new file" : "repeat  ", argv[2], timed.millis,
                     result->after.width(), result->after.height(), result->encodedBytes);
         if (timed.beforeMillis >= 0) std::printf(", the before shown after %lld ms", timed.beforeMillis);
@@ -124,8 +130,10 @@ int main(int argc, char** argv) {
             std::printf(", the after (size still measured) after %lld ms", timed.afterMillis);
         std::printf("\n");
     }
-    std::printf("median %s: repeat %lld ms", argv[2], median(repeated));
-    if (!selected.empty()) std::printf(", newly selected file %lld ms", median(selected));
+    std::printf("median %s: repeat %lld ms (after shown %lld ms)", argv[2], median(repeated),
+                median(repeatedShown));
+    if (!selected.empty())
+        std::printf(", newly selected file %lld ms (after shown %lld ms)", median(selected), median(selectedShown));
     std::printf("\n");
     return 0;
 }

@@ -109,13 +109,24 @@ TEST(PreviewWorkerTest, TheAfterIsWhatTheOutputReadsBackAs) {
     }
 }
 
-std::shared_ptr<const RunPlan> planFor(const std::string& extension, const TempDir& dir) {
+// The default settings' plan for the format; flipped: with a step that
+// changes the picture it is given.
+std::shared_ptr<const RunPlan> planFor(const std::string& extension, const TempDir& dir, bool flipped = false) {
     ConversionSettings settings;
     applyDefaults(settings, false);
+    settings.doImageFlipHorizontal = flipped ? 1 : 0;
     RunRequest request;
     request.outputExtension = extension;
     request.outputFolder = dir.str() + "/out/";
     return prepareRun(settings, request);
+}
+
+// The picture written as a PCX file in the folder, as a source to preview.
+SourceFile writtenSource(const TempDir& dir, const char* name, const PcxPicture& picture) {
+    writeFile(dir / name, encodePcx(picture));
+    SourceFile source;
+    source.path = (dir / name).string();
+    return source;
 }
 
 int stagesOf(const std::vector<std::shared_ptr<const PreviewResult>>& results, PreviewResult::Stage stage) {
@@ -175,20 +186,11 @@ TEST(PreviewWorkerTest, TheSelectedFilesSourceIsReadOnce) {
 TEST(PreviewWorkerTest, CopiesMadeAheadConvertAsTheFile) {
     loadLanguage();
     TempDir dir;
-    const std::filesystem::path input = dir / "p.pcx";
-    writeFile(input, encodePcx(patternPicture(45, 33, 8, 3)));
-    SourceFile source;
-    source.path = input.string();
+    const SourceFile source = writtenSource(dir, "p.pcx", patternPicture(45, 33, 8, 3));
     PreviewWorker worker;
     for (const char* extension : {"png", "jpg", "jpg", "bmp", "png"}) {
         SCOPED_TRACE(extension);
-        ConversionSettings settings;
-        applyDefaults(settings, false);
-        settings.doImageFlipHorizontal = 1;
-        RunRequest request;
-        request.outputExtension = extension;
-        request.outputFolder = dir.str() + "/out/";
-        const auto plan = prepareRun(settings, request);
+        const auto plan = planFor(extension, dir, true);
         const auto results = resultsOf(worker, {plan, source, startFileSequence()});
         ASSERT_FALSE(results.empty());
         const PreviewResult& done = *results.back();
@@ -206,10 +208,7 @@ TEST(PreviewWorkerTest, CopiesMadeAheadConvertAsTheFile) {
 TEST(PreviewWorkerTest, AKeptSourceConvertsToTheBytesOfTheFile) {
     loadLanguage();
     TempDir dir;
-    const std::filesystem::path input = dir / "p.pcx";
-    writeFile(input, encodePcx(patternPicture(45, 33, 8, 1)));
-    SourceFile source;
-    source.path = input.string();
+    const SourceFile source = writtenSource(dir, "p.pcx", patternPicture(45, 33, 8, 1));
     const LoadedSource kept = loadSource(source);
     ASSERT_TRUE(kept.picture);
     const std::vector<uint8_t> keptBits(FreeImage_GetBits(kept.picture.get()),
@@ -217,13 +216,7 @@ TEST(PreviewWorkerTest, AKeptSourceConvertsToTheBytesOfTheFile) {
                                             FreeImage_GetPitch(kept.picture.get()) * kept.picture.height());
     for (const char* extension : {"png", "jpg", "gif", "tga"}) {
         SCOPED_TRACE(extension);
-        ConversionSettings settings;
-        applyDefaults(settings, false);
-        settings.doImageFlipHorizontal = 1;  // a step that changes the picture it is given
-        RunRequest request;
-        request.outputExtension = extension;
-        request.outputFolder = dir.str() + "/out/";
-        const auto plan = prepareRun(settings, request);
+        const auto plan = planFor(extension, dir, true);
         MemoryConversionUse use;
         use.source = &kept;
         const MemoryConversion fromKept = convertIntoMemory(*plan, source, startFileSequence(), use);
