@@ -1,10 +1,12 @@
 #include "gui/preview/preview_worker.h"
 
+#include <memory>
 #include <new>
 #include <utility>
 
 #include "engine/run/preview_conversion.h"
 #include "engine/run/source_pages.h"
+#include "gui/preview/decoded_rows.h"
 
 namespace pixalto {
 
@@ -109,16 +111,23 @@ void PreviewWorker::deliver(std::shared_ptr<const PreviewResult> result) {
 }
 
 // Reads the new file's source once; its "before" is made on a thread beside
-// the conversion (both only read the picture) and sent ahead once ready.
+// the reading (from the rows as they are decoded) and the conversion (both
+// only read the picture), and sent ahead once ready.
 void PreviewWorker::readSource(const SourceFile& file, uint64_t number) {
     source_.reset();
     spare_ = {};
     before_ = beforeReduced_ = QImage();
     sourcePath_ = file.path;
     sourcePage_ = file.page;
-    source_ = std::make_shared<const LoadedSource>(loadSource(file));
-    beforeMade_ = std::async(std::launch::async, [this, number] {
-        before_ = imageOfPicture(source_->picture, buffers_.get());
+    const auto rows = std::make_shared<DecodedRows>();
+    beforeMade_ = std::async(std::launch::async, [this, number, rows] {
+        QImage followed = rows->follow(*buffers_);
+        // The load is over: the source is there (or none, if it failed).
+        const Bitmap* picture = source_ ? &source_->picture : nullptr;
+        if (picture && *picture && rows->followed() == picture->get())
+            before_ = std::move(followed);
+        else
+            before_ = picture ? imageOfPicture(*picture, buffers_.get()) : QImage();
         beforeReduced_ = reducedCopy(before_);
         auto ahead = std::make_shared<PreviewResult>();
         ahead->number = number;
@@ -127,6 +136,10 @@ void PreviewWorker::readSource(const SourceFile& file, uint64_t number) {
         ahead->beforeReduced = beforeReduced_;
         deliver(std::move(ahead));
     });
+    // The load ends for the follower however it ends.
+    const std::unique_ptr<DecodedRows, void (*)(DecodedRows*)> ends(rows.get(), [](DecodedRows* r) { r->end(); });
+    source_ = std::make_shared<const LoadedSource>(
+        loadSource(file, [&rows](FIBITMAP* picture, uint32_t count) { rows->finished(picture, count); }));
 }
 
 std::shared_ptr<PreviewResult> PreviewWorker::convert(const PreviewRequest& request, uint64_t number) {

@@ -203,6 +203,52 @@ TEST(PreviewWorkerTest, CopiesMadeAheadConvertAsTheFile) {
     }
 }
 
+// The "before" of a newly selected file, made from its rows as they are
+// decoded or from the whole picture, is the picture read; a file cut short
+// has none, and says so.
+TEST(PreviewWorkerTest, TheBeforeIsThePictureRead) {
+    loadLanguage();
+    TempDir dir;
+    struct BeforeCase {
+        const char* what;
+        uint8_t planes;
+        unsigned height;
+        bool cut;
+    };
+    const BeforeCase cases[] = {
+        {"24 bits, rows in several blocks", 3, 150, false},
+        {"24 bits, one block", 3, 9, false},
+        {"8 bits with a colour table", 1, 150, false},
+        {"32 bits", 4, 30, false},
+        {"24 bits, cut short", 3, 150, true},
+    };
+    PreviewWorker worker;
+    int number = 0;
+    for (const BeforeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "b" + std::to_string(++number) + ".pcx";
+        std::string bytes = encodePcx(patternPicture(70, c.height, 8, c.planes));
+        if (c.cut) bytes.resize(bytes.size() * 2 / 3);
+        writeFile(dir / name, bytes);
+        SourceFile source;
+        source.path = (dir / name).string();
+        const auto results = resultsOf(worker, {planFor("jpg", dir), source, startFileSequence()});
+        ASSERT_FALSE(results.empty());
+        const PreviewResult& done = *results.back();
+        if (c.cut) {
+            EXPECT_FALSE(done.outcome.converted);
+            EXPECT_EQ(done.outcome.reason, "truncated");
+            EXPECT_TRUE(done.before.isNull());
+            continue;
+        }
+        ASSERT_TRUE(done.outcome.converted) << done.outcome.reason;
+        const QImage read = imageOfPicture(loadSource(source).picture);
+        ASSERT_FALSE(read.isNull());
+        EXPECT_TRUE(done.before == read) << "the before is not the picture read";
+        EXPECT_EQ(done.beforeReduced.size(), read.size());
+    }
+}
+
 // A conversion of a source read before gives the bytes of one that reads
 // the file, and leaves the kept source as it was for the next one.
 TEST(PreviewWorkerTest, AKeptSourceConvertsToTheBytesOfTheFile) {
