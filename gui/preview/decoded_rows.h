@@ -1,8 +1,9 @@
 #pragma once
-// The "before" of a newly selected file made while its picture is decoded:
-// the rows the decoder has finished are converted on another thread
-// meanwhile, instead of the whole picture once it is read (when the second
-// core would be needed by the conversion).
+// The "before" of a newly selected file, and the copy of its picture that
+// its first conversion changes, made while the picture is decoded: the rows
+// the decoder has finished are converted and copied on another thread
+// meanwhile, instead of from the whole picture once it is read (when the
+// conversion would wait for the copy, and need the second core itself).
 #include <FreeImage.h>
 
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "engine/bitmap.h"
 #include "gui/preview/picture_buffers.h"
 
 namespace pixalto {
@@ -31,6 +33,14 @@ public:
     // is the one loaded; null when it made none. After follow.
     FIBITMAP* followed() const { return followed_; }
 
+    // With a copy asked before the load, follow also copies the rows into a
+    // picture of the same kind: a copy of the loaded picture made meanwhile,
+    // which copied gives once the load is over and the rows are copied
+    // (waiting for them): the loaded picture's copy (its header too), or
+    // empty when none was made.
+    void askCopy() { copyAsked_ = true; }
+    Bitmap copied(const Bitmap& loaded);
+
 private:
     std::mutex lock_;
     std::condition_variable changed_;
@@ -40,6 +50,9 @@ private:
     bool ended_ = false;    // the load is over
     bool reading_ = false;  // follow is converting rows
     FIBITMAP* followed_ = nullptr;
+    bool copyAsked_ = false;
+    bool copyDone_ = false;   // follow has stopped writing the copy
+    Bitmap copy_;
 };
 
 }  // namespace pixalto

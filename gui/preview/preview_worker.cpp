@@ -120,6 +120,7 @@ void PreviewWorker::readSource(const SourceFile& file, uint64_t number) {
     sourcePath_ = file.path;
     sourcePage_ = file.page;
     const auto rows = std::make_shared<DecodedRows>();
+    rows->askCopy();  // the first conversion's copy, made beside the decoding
     beforeMade_ = std::async(std::launch::async, [this, number, rows] {
         QImage followed = rows->follow(*buffers_);
         // The load is over: the source is there (or none, if it failed).
@@ -137,9 +138,11 @@ void PreviewWorker::readSource(const SourceFile& file, uint64_t number) {
         deliver(std::move(ahead));
     });
     // The load ends for the follower however it ends.
-    const std::unique_ptr<DecodedRows, void (*)(DecodedRows*)> ends(rows.get(), [](DecodedRows* r) { r->end(); });
+    std::unique_ptr<DecodedRows, void (*)(DecodedRows*)> ends(rows.get(), [](DecodedRows* r) { r->end(); });
     source_ = std::make_shared<const LoadedSource>(
         loadSource(file, [&rows](FIBITMAP* picture, uint32_t count) { rows->finished(picture, count); }));
+    ends.reset();
+    spare_ = LoadedSource{rows->copied(source_->picture), source_->fault, source_->header};
 }
 
 std::shared_ptr<PreviewResult> PreviewWorker::convert(const PreviewRequest& request, uint64_t number) {

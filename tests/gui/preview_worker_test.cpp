@@ -204,8 +204,9 @@ TEST(PreviewWorkerTest, CopiesMadeAheadConvertAsTheFile) {
 }
 
 // The "before" of a newly selected file, made from its rows as they are
-// decoded or from the whole picture, is the picture read; a file cut short
-// has none, and says so.
+// decoded or from the whole picture, is the picture read, and its first
+// conversion (of a copy made beside the decoding, changed by the flip) the
+// file's; a file cut short has neither, and says so.
 TEST(PreviewWorkerTest, TheBeforeIsThePictureRead) {
     loadLanguage();
     TempDir dir;
@@ -232,7 +233,8 @@ TEST(PreviewWorkerTest, TheBeforeIsThePictureRead) {
         writeFile(dir / name, bytes);
         SourceFile source;
         source.path = (dir / name).string();
-        const auto results = resultsOf(worker, {planFor("jpg", dir), source, startFileSequence()});
+        const auto plan = planFor("jpg", dir, true);
+        const auto results = resultsOf(worker, {plan, source, startFileSequence()});
         ASSERT_FALSE(results.empty());
         const PreviewResult& done = *results.back();
         if (c.cut) {
@@ -246,6 +248,10 @@ TEST(PreviewWorkerTest, TheBeforeIsThePictureRead) {
         ASSERT_FALSE(read.isNull());
         EXPECT_TRUE(done.before == read) << "the before is not the picture read";
         EXPECT_EQ(done.beforeReduced.size(), read.size());
+        const MemoryConversion output = convertIntoMemory(*plan, source, startFileSequence());
+        ASSERT_TRUE(output.outcome.converted);
+        EXPECT_EQ(done.encodedBytes, output.encoded.size());
+        EXPECT_TRUE(done.after == imageOfPicture(output.decoded)) << "not the file's conversion";
     }
 }
 
