@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/bitmap.h"
+#include "engine/pcx/pcx_reader.h"
 
 namespace pixalto {
 
@@ -18,7 +19,8 @@ enum class PcxFault {
 // read safely or is cut short; fault (when given) says which.
 Bitmap loadPcx(const std::string& path, PcxFault* fault = nullptr);
 
-// The same for the bytes of a whole file already in memory.
-Bitmap loadPcxFromMemory(std::string_view file, PcxFault* fault = nullptr);
+// The same for the bytes of a whole file already in memory; finished, when
+// set, is told of the rows as they are decoded (decodePcx).
+Bitmap loadPcxFromMemory(std::string_view file, PcxFault* fault = nullptr, const PcxRowsFinished& finished = {});
 
 }  // namespace pixalto

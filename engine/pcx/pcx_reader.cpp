@@ -278,7 +278,7 @@ const PcxLayout* pcxLayoutOf(uint8_t bitsPerPixel, uint8_t planes) {
     return nullptr;
 }
 
-PcxDecoded decodePcx(std::string_view file, const PcxHeader& h) {
+PcxDecoded decodePcx(std::string_view file, const PcxHeader& h, const PcxRowsFinished& finished) {
     PcxDecoded decoded;
     const PcxLayout* layout = pcxLayoutOf(h.bitsPerPixel, h.planes);
     if (!layout || h.width == 0 || h.height == 0) return decoded;
@@ -288,8 +288,19 @@ PcxDecoded decodePcx(std::string_view file, const PcxHeader& h) {
     if (!bitmap) return decoded;
     std::vector<uint8_t> row(static_cast<size_t>(pcxScanLineBytes(h)));
     const size_t end = dataEnd(file, h);
-    const size_t dataEnds = decodeLines(file, h, end, row, lineWriter(bitmap.get(), h, *layout));
+    std::function<void(uint32_t, const uint8_t*)> write = lineWriter(bitmap.get(), h, *layout);
+    const bool told = finished && layout->colours == PcxColours::Direct;
+    if (told) {
+        // Told in blocks of rows: each telling wakes the reader.
+        constexpr uint32_t kRowsTold = 64;
+        write = [&, line = std::move(write)](uint32_t y, const uint8_t* data) {
+            line(y, data);
+            if ((y + 1) % kRowsTold == 0 || y + 1 == h.height) finished(bitmap.get(), y + 1);
+        };
+    }
+    const size_t dataEnds = decodeLines(file, h, end, row, write);
     if (dataEnds == std::string_view::npos) {
+        if (told) finished(nullptr, 0);
         decoded.status = PcxDecodeStatus::Truncated;
         return decoded;
     }

@@ -9,6 +9,7 @@
 // checks and decodes every kind is as fast as FreeImage's decoding alone.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "engine/bitmap.h"
@@ -27,8 +28,15 @@ struct PcxDecoded {
     size_t dataEnds = 0;  // when decoded: where the picture data ends in the file
 };
 
+// Told on the decoding thread, while a picture of direct colours (24 or 32
+// bits: no colour table comes after its rows) is decoded, that its top rows
+// are finished, with the picture, so that another thread may read them
+// meanwhile; and, with no picture, that the picture told of is about to be
+// dropped (its data ends too early): the call returns once nothing reads it.
+using PcxRowsFinished = std::function<void(FIBITMAP* picture, uint32_t rows)>;
+
 // Decodes the file whose header readPcxHeader accepted.
-PcxDecoded decodePcx(std::string_view file, const PcxHeader& header);
+PcxDecoded decodePcx(std::string_view file, const PcxHeader& header, const PcxRowsFinished& finished = {});
 
 // Where the 256-colour table of an 8-bit picture whose data ends at dataEnds
 // starts (its marker byte), or npos when it has none. The table follows the

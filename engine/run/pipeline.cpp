@@ -162,9 +162,9 @@ bool writeFinishedPicture(Bitmap bitmap, const RunPlan& plan, int32_t bitDepth,
     return written;
 }
 
-LoadedSource loadSource(const SourceFile& file) {
+LoadedSource loadSource(const SourceFile& file, const PcxRowsFinished& finished) {
     LoadedSource source;
-    source.picture = loadSourcePicture(file, &source.fault, &source.header);
+    source.picture = loadSourcePicture(file, &source.fault, &source.header, finished);
     return source;
 }
 

@@ -77,7 +77,9 @@ struct LoadedSource {
     PcxFault fault = PcxFault::None;
     std::optional<PcxHeader> header;
 };
-LoadedSource loadSource(const SourceFile& file);
+// finished, when set, is told of the picture's rows as they are decoded
+// (decodePcx).
+LoadedSource loadSource(const SourceFile& file, const PcxRowsFinished& finished = {});
 // The loaded picture after every picture step of the plan, the bit depth
 // last: the outcome and the naming get its depths and finished size. Empty
 // when a step fails; the outcome says why.

@@ -7,8 +7,11 @@
 
 #include <cstdio>
 #include <exception>
+#include <future>
+#include <memory>
 #include <new>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "engine/formats/devil_writer.h"
@@ -33,16 +36,20 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
 
-    // Lets the filler write the file from its start through a stream of its own.
-    bool fill(const FileFiller& filler) const {
+    int fd() const { return fd_; }
+
+    // Lets the filler write the file from its start through a stream of its
+    // own; with a progress, one that reports each write to it.
+    bool fill(const FileFiller& filler, WriteProgress* progress = nullptr) const {
         if (fd_ < 0 || ::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) return false;
-        const int own = ::dup(fd_);
-        if (own < 0) return false;
-        std::FILE* file = ::fdopen(own, "wb");
-        if (!file) {
-            ::close(own);
-            return false;
+        std::FILE* file = progress ? openReportingStream(fd_, *progress) : nullptr;
+        if (!progress) {
+            const int own = ::dup(fd_);
+            if (own < 0) return false;
+            file = ::fdopen(own, "wb");
+            if (!file) ::close(own);
         }
+        if (!file) return false;
         bool ok = filler(file);
         if (std::ferror(file) || std::fflush(file) != 0) ok = false;
         if (std::fclose(file) != 0) ok = false;
@@ -105,12 +112,29 @@ bool showsAsFinished(const RunPlan& plan, const Bitmap& bitmap) {
     return FreeImage_GetImageType(bitmap.get()) == FIT_BITMAP && bitmap.bpp() != 16;
 }
 
-// A copy of the source read before: the picture steps change the picture
-// they are given, and the kept one serves the next conversion.
-LoadedSource copyOf(const LoadedSource& source) {
-    LoadedSource copy{source.picture.then(FreeImage_Clone), source.fault, source.header};
-    if (source.picture && !copy.picture) throw std::bad_alloc();
-    return copy;
+// The writer fills the memory file. With rows, a JPEG is read while it is
+// written, beside its writer, into them; displayed tells whether it was.
+bool writeIntoMemory(Bitmap bitmap, const RunPlan& plan, int32_t bitDepth, const MemoryFile& memory,
+                     const DisplayRowsFor& rows, bool& displayed) {
+    WriteProgress progress;
+    std::future<bool> reading;
+    if (rows && plan.format && plan.format->formatId == FIF_JPEG) {
+        try {
+            reading = std::async(std::launch::async, [&] { return readJpegAsWritten(memory.fd(), progress, rows); });
+        } catch (const std::system_error&) {  // no thread for it: read back once written
+        }
+    }
+    // The reader ends however the writer does (before the future waits for it).
+    const std::unique_ptr<WriteProgress, void (*)(WriteProgress*)> ends(&progress,
+                                                                        [](WriteProgress* p) { p->finish(); });
+    WriteProgress* reported = reading.valid() ? &progress : nullptr;
+    const std::function<bool(const FileFiller&)> intoMemory = [&memory, reported](const FileFiller& fill) {
+        return memory.fill(fill, reported);
+    };
+    const bool written = writeFinishedPicture(std::move(bitmap), plan, bitDepth, intoMemory, memory.path());
+    progress.finish();
+    displayed = reading.valid() && reading.get() && written;
+    return written;
 }
 
 // Fills the conversion; false (with the outcome's reason set) when it fails.
@@ -118,8 +142,13 @@ bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& se
              const MemoryConversionUse& use, MemoryConversion& result) {
     ConvertOutcome& outcome = result.outcome;
     FileNaming naming = namingOf(plan, file, sequence);
-    Bitmap bitmap = use.source ? finishedPicture(plan, file, copyOf(*use.source), naming, outcome)
-                               : finishedPicture(plan, file, naming, outcome);
+    Bitmap bitmap;
+    if (use.copied && use.copied->picture)
+        bitmap = finishedPicture(plan, file, std::move(*use.copied), naming, outcome);
+    else if (use.source)
+        bitmap = finishedPicture(plan, file, copyOfSource(*use.source), naming, outcome);
+    else
+        bitmap = finishedPicture(plan, file, naming, outcome);
     if (!bitmap) return false;
     outcome.outputPath = outputPathOf(plan, file, naming);
 
@@ -137,15 +166,18 @@ bool convert(const RunPlan& plan, const SourceFile& file, const FileSequence& se
         outcome.fail("cannot hold the output in memory");
         return false;
     }
-    const std::function<bool(const FileFiller&)> intoMemory = [&memory](const FileFiller& fill) {
-        return memory.fill(fill);
-    };
-    if (!writeFinishedPicture(std::move(bitmap), plan, outcome.writtenDepth, intoMemory, memory.path())) {
+    const bool written = writeIntoMemory(std::move(bitmap), plan, outcome.writtenDepth, memory,
+                                         shown ? DisplayRowsFor() : use.displayRows, result.displayed);
+    if (!written) {
         outcome.fail("cannot encode the picture");
         return false;
     }
     result.encodedSize = memory.size();
     if (use.keepBytes) result.encoded = memory.bytes();
+    if (result.displayed) {
+        outcome.converted = true;
+        return true;
+    }
     // Read back once, from the bytes where they lie.
     result.decoded = handed || shown ? std::move(handed) : memory.read([&](const uint8_t* data, size_t size) {
         Bitmap read = decodeEncodedPicture(data, size, plan.outputExtension);
@@ -185,6 +217,12 @@ Bitmap floatColoursToBgra(const Bitmap& bitmap) {
 }
 
 }  // namespace
+
+LoadedSource copyOfSource(const LoadedSource& source) {
+    LoadedSource copy{source.picture.then(FreeImage_Clone), source.fault, source.header};
+    if (source.picture && !copy.picture) throw std::bad_alloc();
+    return copy;
+}
 
 MemoryConversion convertIntoMemory(const RunPlan& plan, const SourceFile& file, const FileSequence& sequence,
                                    const MemoryConversionUse& use) {

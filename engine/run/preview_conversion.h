@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/bitmap.h"
+#include "engine/run/jpeg_as_written.h"
 #include "engine/run/pipeline.h"
 #include "engine/run/run_plan.h"
 
@@ -21,8 +22,10 @@ struct MemoryConversion {
     std::vector<uint8_t> encoded;  // the bytes of the output file, when kept
     size_t encodedSize = 0;        // their number, kept or not
     // Those bytes read again (for JPEG XR, which is not read here, the
-    // picture handed to its writer); empty when unreadable.
+    // picture handed to its writer); empty when unreadable or displayed.
     Bitmap decoded;
+    // The bytes were read into the caller's display rows instead.
+    bool displayed = false;
 };
 
 // What a caller that only shows the output wants of it. The defaults keep
@@ -42,7 +45,21 @@ struct MemoryConversionUse {
     // it while the file stays selected): a copy of its picture is
     // converted and the file is not read again.
     const LoadedSource* source = nullptr;
+    // When it holds a picture: the source's copy made ahead (copyOfSource,
+    // while the caller had nothing else to do), converted instead of one
+    // made now, and taken.
+    LoadedSource* copied = nullptr;
+    // When set, a JPEG output is read back while it is written, on a thread
+    // of its own, into the rows this gives for its size (the second core
+    // decodes as the first encodes); decoded then stays empty and displayed
+    // is set. Any other output, or a JPEG that cannot be read that way, is
+    // read back into decoded as without it.
+    DisplayRowsFor displayRows;
 };
+
+// A copy of a source read before: the picture steps change the picture
+// they are given, and the kept one serves the next conversion.
+LoadedSource copyOfSource(const LoadedSource& source);
 
 // Converts the file with the plan into memory. The sequence gives "%n%",
 // "%rnd%" and the watermark's "%bpp%" as a run would.

@@ -62,7 +62,8 @@ std::optional<PcxHeader> headerOf(std::string_view bytes) {
 // Only the table and the page are read: a page costs its own bytes, however
 // many pages the file holds. A file or page too large to load still tells
 // its header.
-Bitmap loadSourcePicture(const SourceFile& file, PcxFault* fault, std::optional<PcxHeader>* header) {
+Bitmap loadSourcePicture(const SourceFile& file, PcxFault* fault, std::optional<PcxHeader>* header,
+                         const PcxRowsFinished& finished) {
     std::string bytes;
     size_t start = 0;  // of the picture in the file
     if (file.pageCount == 0) {
@@ -89,7 +90,7 @@ Bitmap loadSourcePicture(const SourceFile& file, PcxFault* fault, std::optional<
         if (fault) *fault = PcxFault::Unreadable;
         return {};
     }
-    return loadPcxFromMemory(bytes, fault);
+    return loadPcxFromMemory(bytes, fault, finished);
 }
 
 }  // namespace pixalto

@@ -25,6 +25,8 @@ std::vector<SourceFile> sourceFilesOf(const std::vector<const InputFileEntry*>& 
 // The picture of the file: its page when it is one, else the whole file.
 // header, when given, gets the picture's PCX header from the same read, also
 // when the picture cannot be decoded; nullopt when the bytes hold none.
-Bitmap loadSourcePicture(const SourceFile& file, PcxFault* fault, std::optional<PcxHeader>* header = nullptr);
+// finished, when set, is told of the rows as they are decoded (decodePcx).
+Bitmap loadSourcePicture(const SourceFile& file, PcxFault* fault, std::optional<PcxHeader>* header = nullptr,
+                         const PcxRowsFinished& finished = {});
 
 }  // namespace pixalto

@@ -6,6 +6,7 @@
 // "before" anew.
 #include <QImage>
 #include <QObject>
+#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <cstdint>
@@ -18,6 +19,7 @@
 
 #include "engine/run/pipeline.h"
 #include "engine/run/run_plan.h"
+#include "gui/preview/picture_buffers.h"
 
 namespace pixalto {
 
@@ -47,8 +49,9 @@ struct PreviewResult {
     size_t encodedBytes = 0;  // known at the Complete stage
 };
 
-// The picture (of any FreeImage type and depth) as a 32-bit QImage.
-QImage imageOfPicture(const Bitmap& bitmap);
+// The picture (of any FreeImage type and depth) as a 32-bit QImage, in a
+// block of the buffers when given.
+QImage imageOfPicture(const Bitmap& bitmap, PictureBuffers* buffers = nullptr);
 
 class PreviewWorker : public QObject {
     Q_OBJECT
@@ -71,6 +74,7 @@ private:
     void run();
     std::shared_ptr<PreviewResult> convert(const PreviewRequest& request, uint64_t number);
     void readSource(const SourceFile& file, uint64_t number);
+    void prepareSpare();
     void deliver(std::shared_ptr<const PreviewResult> result);
 
     std::mutex lock_;
@@ -84,9 +88,15 @@ private:
     std::string sourcePath_;
     int32_t sourcePage_ = -1;
     std::shared_ptr<const LoadedSource> source_;
+    // A copy of it made while nothing was asked, for the next conversion,
+    // once nothing has been asked for this long.
+    LoadedSource spare_;
+    static constexpr std::chrono::milliseconds kSpareDelay{200};
     QImage before_;
     QImage beforeReduced_;
     std::future<void> beforeMade_;  // the "before" under way beside a conversion
+    // The memory of the large pictures made, used again (both threads).
+    const std::shared_ptr<PictureBuffers> buffers_ = std::make_shared<PictureBuffers>();
     std::thread thread_;
 };
 

@@ -118,3 +118,58 @@ TEST(PcxDecoding, EveryVersionTakesTheHeaderPaletteOrTheStandardColours) {
 
 }  // namespace
 }  // namespace pixalto
+
+namespace pixalto {
+namespace {
+
+// Whoever follows a picture of direct colours while it is decoded is told of
+// its finished rows in order up to the last, with the picture that is then
+// returned; a picture whose colours come after its rows is not followed; and
+// when the data ends too early the follower is told the picture is dropped.
+TEST(PcxDecoding, FinishedRowsAreToldAsTheyAreDecoded) {
+    struct FollowCase {
+        const char* what;
+        uint8_t planes;
+        unsigned height;
+        bool cut;
+        bool told;
+    };
+    const FollowCase cases[] = {
+        {"24 bits, rows in several blocks", 3, 150, false, true},
+        {"32 bits, one block", 4, 20, false, true},
+        {"8 bits with a colour table", 1, 150, false, false},
+        {"24 bits, cut short", 3, 150, true, true},
+    };
+    for (const FollowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string file = test::encodePcx(test::patternPicture(70, c.height, 8, c.planes));
+        if (c.cut) file.resize(file.size() * 2 / 3);
+        std::vector<std::pair<FIBITMAP*, uint32_t>> told;
+        PcxFault fault = PcxFault::None;
+        const Bitmap bitmap = loadPcxFromMemory(file, &fault, [&](FIBITMAP* picture, uint32_t rows) {
+            told.emplace_back(picture, rows);
+        });
+        EXPECT_EQ(static_cast<bool>(bitmap), !c.cut);
+        if (!c.told) {
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        ASSERT_GE(told.size(), c.height > 64 ? 2u : 1u);
+        for (size_t i = 1; i < told.size(); ++i) {
+            if (c.cut && i + 1 == told.size()) break;
+            EXPECT_GT(told[i].second, told[i - 1].second);
+            EXPECT_EQ(told[i].first, told[0].first);
+        }
+        if (c.cut) {
+            EXPECT_EQ(fault, PcxFault::Truncated);
+            EXPECT_EQ(told.back().first, nullptr) << "not told that the picture is dropped";
+            EXPECT_LT(told[told.size() - 2].second, c.height);
+        } else {
+            EXPECT_EQ(told.back().first, bitmap.get());
+            EXPECT_EQ(told.back().second, c.height);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pixalto

@@ -6,9 +6,11 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config/language_table.h"
@@ -107,13 +109,24 @@ TEST(PreviewWorkerTest, TheAfterIsWhatTheOutputReadsBackAs) {
     }
 }
 
-std::shared_ptr<const RunPlan> planFor(const std::string& extension, const TempDir& dir) {
+// The default settings' plan for the format; flipped: with a step that
+// changes the picture it is given.
+std::shared_ptr<const RunPlan> planFor(const std::string& extension, const TempDir& dir, bool flipped = false) {
     ConversionSettings settings;
     applyDefaults(settings, false);
+    settings.doImageFlipHorizontal = flipped ? 1 : 0;
     RunRequest request;
     request.outputExtension = extension;
     request.outputFolder = dir.str() + "/out/";
     return prepareRun(settings, request);
+}
+
+// The picture written as a PCX file in the folder, as a source to preview.
+SourceFile writtenSource(const TempDir& dir, const char* name, const PcxPicture& picture) {
+    writeFile(dir / name, encodePcx(picture));
+    SourceFile source;
+    source.path = (dir / name).string();
+    return source;
 }
 
 int stagesOf(const std::vector<std::shared_ptr<const PreviewResult>>& results, PreviewResult::Stage stage) {
@@ -167,15 +180,87 @@ TEST(PreviewWorkerTest, TheSelectedFilesSourceIsReadOnce) {
     }
 }
 
+// Between changes of settings the worker copies the kept source ahead for
+// the next conversion, which changes that copy (the flip): each "after" is
+// still the one of the file converted anew, however many changes come.
+TEST(PreviewWorkerTest, CopiesMadeAheadConvertAsTheFile) {
+    loadLanguage();
+    TempDir dir;
+    const SourceFile source = writtenSource(dir, "p.pcx", patternPicture(45, 33, 8, 3));
+    PreviewWorker worker;
+    for (const char* extension : {"png", "jpg", "jpg", "bmp", "png"}) {
+        SCOPED_TRACE(extension);
+        const auto plan = planFor(extension, dir, true);
+        const auto results = resultsOf(worker, {plan, source, startFileSequence()});
+        ASSERT_FALSE(results.empty());
+        const PreviewResult& done = *results.back();
+        ASSERT_TRUE(done.outcome.converted) << done.outcome.reason;
+        const MemoryConversion output = convertIntoMemory(*plan, source, startFileSequence());
+        ASSERT_TRUE(output.outcome.converted);
+        EXPECT_TRUE(done.after == imageOfPicture(output.decoded)) << "not the file's conversion";
+        // Long enough for the copy of the next conversion to be made.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+}
+
+// The "before" of a newly selected file, made from its rows as they are
+// decoded or from the whole picture, is the picture read, and its first
+// conversion (of a copy made beside the decoding, changed by the flip) the
+// file's; a file cut short has neither, and says so.
+TEST(PreviewWorkerTest, TheBeforeIsThePictureRead) {
+    loadLanguage();
+    TempDir dir;
+    struct BeforeCase {
+        const char* what;
+        uint8_t planes;
+        unsigned height;
+        bool cut;
+    };
+    const BeforeCase cases[] = {
+        {"24 bits, rows in several blocks", 3, 150, false},
+        {"24 bits, one block", 3, 9, false},
+        {"8 bits with a colour table", 1, 150, false},
+        {"32 bits", 4, 30, false},
+        {"24 bits, cut short", 3, 150, true},
+    };
+    PreviewWorker worker;
+    int number = 0;
+    for (const BeforeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "b" + std::to_string(++number) + ".pcx";
+        std::string bytes = encodePcx(patternPicture(70, c.height, 8, c.planes));
+        if (c.cut) bytes.resize(bytes.size() * 2 / 3);
+        writeFile(dir / name, bytes);
+        SourceFile source;
+        source.path = (dir / name).string();
+        const auto plan = planFor("jpg", dir, true);
+        const auto results = resultsOf(worker, {plan, source, startFileSequence()});
+        ASSERT_FALSE(results.empty());
+        const PreviewResult& done = *results.back();
+        if (c.cut) {
+            EXPECT_FALSE(done.outcome.converted);
+            EXPECT_EQ(done.outcome.reason, "truncated");
+            EXPECT_TRUE(done.before.isNull());
+            continue;
+        }
+        ASSERT_TRUE(done.outcome.converted) << done.outcome.reason;
+        const QImage read = imageOfPicture(loadSource(source).picture);
+        ASSERT_FALSE(read.isNull());
+        EXPECT_TRUE(done.before == read) << "the before is not the picture read";
+        EXPECT_EQ(done.beforeReduced.size(), read.size());
+        const MemoryConversion output = convertIntoMemory(*plan, source, startFileSequence());
+        ASSERT_TRUE(output.outcome.converted);
+        EXPECT_EQ(done.encodedBytes, output.encoded.size());
+        EXPECT_TRUE(done.after == imageOfPicture(output.decoded)) << "not the file's conversion";
+    }
+}
+
 // A conversion of a source read before gives the bytes of one that reads
 // the file, and leaves the kept source as it was for the next one.
 TEST(PreviewWorkerTest, AKeptSourceConvertsToTheBytesOfTheFile) {
     loadLanguage();
     TempDir dir;
-    const std::filesystem::path input = dir / "p.pcx";
-    writeFile(input, encodePcx(patternPicture(45, 33, 8, 1)));
-    SourceFile source;
-    source.path = input.string();
+    const SourceFile source = writtenSource(dir, "p.pcx", patternPicture(45, 33, 8, 1));
     const LoadedSource kept = loadSource(source);
     ASSERT_TRUE(kept.picture);
     const std::vector<uint8_t> keptBits(FreeImage_GetBits(kept.picture.get()),
@@ -183,13 +268,7 @@ TEST(PreviewWorkerTest, AKeptSourceConvertsToTheBytesOfTheFile) {
                                             FreeImage_GetPitch(kept.picture.get()) * kept.picture.height());
     for (const char* extension : {"png", "jpg", "gif", "tga"}) {
         SCOPED_TRACE(extension);
-        ConversionSettings settings;
-        applyDefaults(settings, false);
-        settings.doImageFlipHorizontal = 1;  // a step that changes the picture it is given
-        RunRequest request;
-        request.outputExtension = extension;
-        request.outputFolder = dir.str() + "/out/";
-        const auto plan = prepareRun(settings, request);
+        const auto plan = planFor(extension, dir, true);
         MemoryConversionUse use;
         use.source = &kept;
         const MemoryConversion fromKept = convertIntoMemory(*plan, source, startFileSequence(), use);
