@@ -238,7 +238,7 @@ bool fillAndCommit(int fd, const PendingCommit& finished, const std::function<bo
 
 }  // namespace
 
-void recordWriteRecordOnThisThread(WriteRecord* record) { bytesRecord = record; }
+void recordWritesOnThisThread(WriteRecord* record) { bytesRecord = record; }
 
 int streamDescriptor(std::FILE* file) { return file == filledStream ? filledFd : ::fileno(file); }
 

@@ -27,7 +27,7 @@ bool writeThroughUnnamedFile(const std::string& outputPath, int unnamedFd, const
                              const std::function<bool(std::FILE*)>& write, const std::string& inputPath = {});
 // While set, the files this thread writes note their bytes in record (one
 // file at a time: the record is for the next file written); nullptr ends it.
-void recordWriteRecordOnThisThread(WriteRecord* record);
+void recordWritesOnThisThread(WriteRecord* record);
 // The descriptor of the file behind a stream that one of the two above hands
 // to its writer (fileno() of those streams is -1), or fileno() of another.
 int streamDescriptor(std::FILE* file);

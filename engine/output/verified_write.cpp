@@ -12,11 +12,11 @@ bool writeVerified(Bitmap bitmap, const OutputFormatDescriptor& format, const Wr
     PendingCommit written;
     WriteRecord bytes;
     deferCommitsOnThisThread(&written);
-    recordWriteRecordOnThisThread(&bytes);
+    recordWritesOnThisThread(&bytes);
     // The writer borrows the picture, so it is still here to compare with
     // once the writer has let go of all it used.
     const bool ok = format.write(Bitmap::borrowed(bitmap.get()), job);
-    recordWriteRecordOnThisThread(nullptr);
+    recordWritesOnThisThread(nullptr);
     deferCommitsOnThisThread(outer);
     if (!ok) return false;
     // First the bytes: a change on the way to the disk that a decoder would
