@@ -227,8 +227,14 @@ protected:
     }
     fs::path opened() const { return dir_ / "opened.txt"; }
     // What the handler was asked to open, once it has had the time to say so.
+    // The shell creates the file before its echo writes the line, so a file
+    // that is there may still be empty: wait for a whole line.
     std::string openedTargets(bool expectSome) {
-        for (int i = 0; i < 100 && expectSome && !fs::exists(opened()); ++i)
+        const auto written = [this] {
+            const std::string text = fs::exists(opened()) ? test::readFile(opened()) : "";
+            return !text.empty() && text.back() == '\n';
+        };
+        for (int i = 0; i < 100 && expectSome && !written(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return fs::exists(opened()) ? test::readFile(opened()) : "";
     }
