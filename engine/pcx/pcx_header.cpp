@@ -34,9 +34,13 @@ uint32_t windowSize(uint16_t first, uint16_t last) {
 }  // namespace
 
 PcxHeaderCheck checkPcxHeader(std::string_view file, PcxHeader& out) {
+    return checkPcxHeader(file.substr(0, kPcxHeaderSize), file.size(), out);
+}
+
+PcxHeaderCheck checkPcxHeader(std::string_view head, uint64_t fileSize, PcxHeader& out) {
     constexpr PcxHeaderCheck kNotPcx = PcxHeaderCheck::NotPcx;
-    if (file.size() < kPcxHeaderSize) return kNotPcx;
-    const auto byte = [&](size_t at) { return static_cast<uint8_t>(file[at]); };
+    if (head.size() < kPcxHeaderSize || fileSize < kPcxHeaderSize) return kNotPcx;
+    const auto byte = [&](size_t at) { return static_cast<uint8_t>(head[at]); };
     if (byte(0) != 10 || !knownVersion(byte(1)) || byte(2) > 1) return kNotPcx;
 
     PcxHeader h;
@@ -44,13 +48,13 @@ PcxHeaderCheck checkPcxHeader(std::string_view file, PcxHeader& out) {
     h.runLength = byte(2) == 1;
     h.bitsPerPixel = byte(3);
     h.planes = byte(65);
-    h.bytesPerLine = word(file, 66);
-    h.paletteInfo = word(file, 68);
-    h.dotsPerInchX = word(file, 12);
-    h.dotsPerInchY = word(file, 14);
+    h.bytesPerLine = word(head, 66);
+    h.paletteInfo = word(head, 68);
+    h.dotsPerInchX = word(head, 12);
+    h.dotsPerInchY = word(head, 14);
     if (!pcxLayoutOf(h.bitsPerPixel, h.planes)) return kNotPcx;
 
-    const uint16_t xMin = word(file, 4), yMin = word(file, 6), xMax = word(file, 8), yMax = word(file, 10);
+    const uint16_t xMin = word(head, 4), yMin = word(head, 6), xMax = word(head, 8), yMax = word(head, 10);
     h.signedWindow = xMax < xMin || yMax < yMin;
     h.width = windowSize(xMin, xMax);
     h.height = windowSize(yMin, yMax);
@@ -63,7 +67,8 @@ PcxHeaderCheck checkPcxHeader(std::string_view file, PcxHeader& out) {
     // Lines shorter than the width still claim the width.
     const uint64_t lineBytes = std::max<uint64_t>(h.bytesPerLine, (uint64_t{h.width} * h.bitsPerPixel + 7) / 8);
     const uint64_t claimed = lineBytes * h.planes * h.height;
-    if (claimed > mostDecodableBytes(file.size() - kPcxHeaderSize, h.runLength)) return PcxHeaderCheck::DataShort;
+    if (claimed > mostDecodableBytes(fileSize - kPcxHeaderSize, h.runLength))
+        return PcxHeaderCheck::DataShort;
     return PcxHeaderCheck::Valid;
 }
 

@@ -39,6 +39,8 @@ enum class PcxHeaderCheck {
 // to fill the claimed picture even at the best possible compression
 // (DataShort when not).
 PcxHeaderCheck checkPcxHeader(std::string_view file, PcxHeader& out);
+// The same for a file of fileSize bytes that starts with `head`.
+PcxHeaderCheck checkPcxHeader(std::string_view head, uint64_t fileSize, PcxHeader& out);
 
 // True when checkPcxHeader finds a valid header.
 inline bool readPcxHeader(std::string_view file, PcxHeader& out) {

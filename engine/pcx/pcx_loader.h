@@ -1,5 +1,6 @@
 #pragma once
 // Loading a PCX file into a FreeImage bitmap.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,10 @@ Bitmap loadPcx(const std::string& path, PcxFault* fault = nullptr);
 // The same for the bytes of a whole file already in memory; finished, when
 // set, is told of the rows as they are decoded (decodePcx).
 Bitmap loadPcxFromMemory(std::string_view file, PcxFault* fault = nullptr, const PcxRowsFinished& finished = {});
+
+// The same for `length` bytes of an open file from `start` (a DCX page, or
+// the whole file), read a block at a time.
+Bitmap loadPcxFromFile(int fd, uint64_t start, uint64_t length, PcxFault* fault = nullptr,
+                       const PcxRowsFinished& finished = {});
 
 }  // namespace pixalto

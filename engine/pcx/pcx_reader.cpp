@@ -74,19 +74,37 @@ std::vector<Rgb> headerColours(const PcxHeader& h, unsigned count) {
     return table;
 }
 
+// The 0x0C marker of a 256-colour table with all its 768 bytes at `at`.
+bool trailerStartsAt(const PcxBytes& file, size_t at) {
+    if (at < kPcxHeaderSize || at > file.size() || file.size() - at < kTrailerSize) return false;
+    std::string scratch;
+    const std::string_view marker = file.read(at, 1, scratch);
+    return marker.size() == 1 && static_cast<uint8_t>(marker[0]) == kTrailerMarker;
+}
+
+size_t trailerAfter(const PcxBytes& file, size_t dataEnds) {
+    if (trailerStartsAt(file, dataEnds)) return dataEnds;
+    if (file.size() >= kTrailerSize && trailerStartsAt(file, file.size() - kTrailerSize))
+        return file.size() - kTrailerSize;
+    return std::string_view::npos;
+}
+
 // The 256-colour table at `at` (its marker byte), or grey levels when there
 // is none.
-std::vector<Rgb> trailerColours(std::string_view file, size_t at) {
+std::vector<Rgb> trailerColours(const PcxBytes& file, size_t at) {
+    std::string scratch;
+    const std::string_view trailer =
+        at == std::string_view::npos ? std::string_view() : file.read(at, kTrailerSize, scratch);
     std::vector<Rgb> table;
     for (unsigned i = 0; i < 256; ++i) {
-        if (at == std::string_view::npos) {
+        if (trailer.size() < kTrailerSize) {
             const auto grey = static_cast<uint8_t>(i);
             table.push_back({grey, grey, grey});
             continue;
         }
-        const size_t c = at + 1 + i * 3;
-        table.push_back({static_cast<uint8_t>(file[c]), static_cast<uint8_t>(file[c + 1]),
-                         static_cast<uint8_t>(file[c + 2])});
+        const size_t c = 1 + i * 3;
+        table.push_back({static_cast<uint8_t>(trailer[c]), static_cast<uint8_t>(trailer[c + 1]),
+                         static_cast<uint8_t>(trailer[c + 2])});
     }
     return table;
 }
@@ -107,36 +125,85 @@ std::vector<Rgb> monoColours(const PcxHeader& h) {
     return {{0, 0, 0}, {255, 255, 255}};
 }
 
-std::vector<Rgb> coloursOf(std::string_view file, const PcxHeader& h, const PcxLayout& layout, size_t dataEnds) {
+std::vector<Rgb> coloursOf(const PcxBytes& file, const PcxHeader& h, const PcxLayout& layout,
+                           size_t dataEnds) {
     switch (layout.colours) {
         case PcxColours::Mono: return monoColours(h);
         case PcxColours::Cga: return cgaColours(h);
         case PcxColours::Header: return headerColours(h, 1u << (h.bitsPerPixel * h.planes));
-        case PcxColours::Trailer: return trailerColours(file, pcxTrailerAfter(file, dataEnds));
+        case PcxColours::Trailer: return trailerColours(file, trailerAfter(file, dataEnds));
         case PcxColours::Direct: break;
     }
     return {};
 }
 
+// The data after the header as the decoder walks it, a block at a time:
+// `in` runs up to `limit`, the end of the block read last.
+class DataCursor {
+public:
+    DataCursor(PcxBytes& file, size_t end) : file_(file), end_(end) {}
+
+    // The next block, up to the data's end; false when there is none.
+    bool more() {
+        const std::string_view next = file_.block(limitOffset_, end_);
+        if (next.empty()) return false;
+        in = reinterpret_cast<const uint8_t*>(next.data());
+        limit = in + next.size();
+        limitOffset_ += next.size();
+        return true;
+    }
+    // Where `in` is in the file.
+    size_t position() const { return limitOffset_ - static_cast<size_t>(limit - in); }
+
+    const uint8_t* in = nullptr;
+    const uint8_t* limit = nullptr;
+
+private:
+    PcxBytes& file_;
+    size_t end_;
+    size_t limitOffset_ = kPcxHeaderSize;
+};
+
 // Decodes the data after the header, up to `end` in the file, one scan line
 // (all planes, row.size() bytes) at a time, handing each whole line to
 // put(y, line). A single byte below 0xC0 is itself; 0xC0 + n followed by a
 // value is n times the value, and such a run may go on into the next line.
-// Plain (uncompressed) data is handed out in place. Returns where the data
-// used ends in the file, or npos when it ends before the last line.
+// Plain (uncompressed) data is handed out in place where a block holds the
+// whole line. Returns where the data used ends in the file, or npos when it
+// ends before the last line.
 template <class Put>
-size_t decodeLines(std::string_view file, const PcxHeader& h, size_t end, std::vector<uint8_t>& row, Put put) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
+size_t decodeLines(PcxBytes& file, const PcxHeader& h, size_t end, std::vector<uint8_t>& row, Put put) {
+    DataCursor data(file, end);
     const size_t lineBytes = row.size();
-    size_t in = kPcxHeaderSize;
-    if (!h.runLength) {
-        for (uint32_t y = 0; y < h.height; ++y, in += lineBytes) {
-            if (end - in < lineBytes) return std::string_view::npos;
-            put(y, bytes + in);
-        }
-        return in;
-    }
     uint8_t* line = row.data();
+    if (!h.runLength) {
+        for (uint32_t y = 0; y < h.height; ++y) {
+            if (static_cast<size_t>(data.limit - data.in) >= lineBytes) {
+                put(y, data.in);
+                data.in += lineBytes;
+                continue;
+            }
+            for (size_t at = 0; at < lineBytes;) {
+                if (data.in == data.limit && !data.more()) return std::string_view::npos;
+                const size_t take = std::min(lineBytes - at, static_cast<size_t>(data.limit - data.in));
+                std::memcpy(line + at, data.in, take);
+                data.in += take;
+                at += take;
+            }
+            put(y, line);
+        }
+        return data.position();
+    }
+    // Kept in locals: the line's byte stores could otherwise be taken to
+    // change the cursor's members.
+    const uint8_t* in = data.in;
+    const uint8_t* limit = data.limit;
+    const auto more = [&] {
+        if (!data.more()) return false;
+        in = data.in;
+        limit = data.limit;
+        return true;
+    };
     size_t carried = 0;  // what is left of a run at the end of the line before
     uint8_t carriedValue = 0;
     for (uint32_t y = 0; y < h.height; ++y) {
@@ -144,14 +211,14 @@ size_t decodeLines(std::string_view file, const PcxHeader& h, size_t end, std::v
         std::memset(line, carriedValue, at);
         carried -= at;
         while (at < lineBytes) {
-            if (in >= end) return std::string_view::npos;
-            const uint8_t c = bytes[in++];
+            if (in == limit && !more()) return std::string_view::npos;
+            const uint8_t c = *in++;
             if (c < 0xC0) {
                 line[at++] = c;
                 continue;
             }
-            if (in >= end) return std::string_view::npos;
-            const uint8_t value = bytes[in++];
+            if (in == limit && !more()) return std::string_view::npos;
+            const uint8_t value = *in++;
             const size_t count = c & 0x3F;
             const size_t take = std::min(count, lineBytes - at);
             std::memset(line + at, value, take);
@@ -161,18 +228,13 @@ size_t decodeLines(std::string_view file, const PcxHeader& h, size_t end, std::v
         }
         put(y, line);
     }
-    return in;
-}
-
-// The 0x0C marker of a 256-colour table with all its 768 bytes at `at`.
-bool trailerStartsAt(std::string_view file, size_t at) {
-    return at >= kPcxHeaderSize && at <= file.size() && file.size() - at >= kTrailerSize &&
-           static_cast<uint8_t>(file[at]) == kTrailerMarker;
+    data.in = in;
+    return data.position();
 }
 
 // End of the run-length data: a 256-colour picture keeps its colour table
 // after it.
-size_t dataEnd(std::string_view file, const PcxHeader& h) {
+size_t dataEnd(const PcxBytes& file, const PcxHeader& h) {
     const PcxLayout* layout = pcxLayoutOf(h.bitsPerPixel, h.planes);
     const bool trailer = layout && layout->colours == PcxColours::Trailer &&
                          file.size() >= kTrailerSize && trailerStartsAt(file, file.size() - kTrailerSize);
@@ -266,10 +328,7 @@ std::function<void(uint32_t, const uint8_t*)> lineWriter(FIBITMAP* dib, const Pc
 }  // namespace
 
 size_t pcxTrailerAfter(std::string_view file, size_t dataEnds) {
-    if (trailerStartsAt(file, dataEnds)) return dataEnds;
-    if (file.size() >= kTrailerSize && trailerStartsAt(file, file.size() - kTrailerSize))
-        return file.size() - kTrailerSize;
-    return std::string_view::npos;
+    return trailerAfter(PcxBytes::inMemory(file), dataEnds);
 }
 
 const PcxLayout* pcxLayoutOf(uint8_t bitsPerPixel, uint8_t planes) {
@@ -279,6 +338,11 @@ const PcxLayout* pcxLayoutOf(uint8_t bitsPerPixel, uint8_t planes) {
 }
 
 PcxDecoded decodePcx(std::string_view file, const PcxHeader& h, const PcxRowsFinished& finished) {
+    PcxBytes bytes = PcxBytes::inMemory(file);
+    return decodePcx(bytes, h, finished);
+}
+
+PcxDecoded decodePcx(PcxBytes& file, const PcxHeader& h, const PcxRowsFinished& finished) {
     PcxDecoded decoded;
     const PcxLayout* layout = pcxLayoutOf(h.bitsPerPixel, h.planes);
     if (!layout || h.width == 0 || h.height == 0) return decoded;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/bitmap.h"
+#include "engine/pcx/pcx_bytes.h"
 #include "engine/pcx/pcx_header.h"
 
 namespace pixalto {
@@ -37,6 +38,7 @@ using PcxRowsFinished = std::function<void(FIBITMAP* picture, uint32_t rows)>;
 
 // Decodes the file whose header readPcxHeader accepted.
 PcxDecoded decodePcx(std::string_view file, const PcxHeader& header, const PcxRowsFinished& finished = {});
+PcxDecoded decodePcx(PcxBytes& file, const PcxHeader& header, const PcxRowsFinished& finished = {});
 
 // Where the 256-colour table of an 8-bit picture whose data ends at dataEnds
 // starts (its marker byte), or npos when it has none. The table follows the

@@ -1,7 +1,11 @@
 #include "engine/run/source_pages.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <memory>
 
 #include "engine/pcx/dcx_reader.h"
 #include "platform/files.h"
@@ -12,16 +16,12 @@ namespace {
 
 // The number, the page table and its ending zero.
 constexpr size_t kTableBytes = 4 * (kDcxMaxPages + 2);
-// A file or page past this is refused unread, as the PCX loader refuses such a file.
-constexpr size_t kMaxPageBytes = size_t{1} << 30;
 
-// Up to `length` bytes from `at`: fewer where the file ends.
-std::string readAt(std::istream& in, size_t at, size_t length) {
+// Up to `length` bytes of the open file from `at`: fewer where it ends.
+std::string readAt(int fd, uint64_t at, size_t length) {
     std::string bytes(length, '\0');
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(at));
-    in.read(bytes.data(), static_cast<std::streamsize>(length));
-    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    const ssize_t got = ::pread(fd, bytes.data(), length, static_cast<off_t>(at));
+    bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
     return bytes;
 }
 
@@ -29,8 +29,11 @@ std::string readAt(std::istream& in, size_t at, size_t length) {
 
 int32_t dcxPageCountOf(const std::string& path) {
     if (fileExtensionOf(path) != "dcx") return 0;
-    std::ifstream in(path, std::ios::binary);
-    return static_cast<int32_t>(dcxPageOffsets(readAt(in, 0, kTableBytes)).size());
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    const size_t pages = dcxPageOffsets(readAt(fd, 0, kTableBytes)).size();
+    ::close(fd);
+    return static_cast<int32_t>(pages);
 }
 
 std::vector<SourceFile> sourceFilesOf(const std::vector<const InputFileEntry*>& entries) {
@@ -59,38 +62,26 @@ std::optional<PcxHeader> headerOf(std::string_view bytes) {
     return header;
 }
 
-// Only the table and the page are read: a page costs its own bytes, however
-// many pages the file holds. A file or page too large to load still tells
-// its header.
+// Only the table and the page are read, a block at a time: a page costs its
+// own bytes, however many pages the file holds, and a large picture is never
+// held whole. A file or page too large to load still tells its header.
 Bitmap loadSourcePicture(const SourceFile& file, PcxFault* fault, std::optional<PcxHeader>* header,
                          const PcxRowsFinished& finished) {
-    std::string bytes;
-    size_t start = 0;  // of the picture in the file
-    if (file.pageCount == 0) {
-        readWholeFile(file.path, bytes, kMaxPageBytes);
-    } else {
-        std::ifstream in(file.path, std::ios::binary | std::ios::ate);
-        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-        if (size > 0) {
-            const DcxPageSpan span =
-                dcxPageSpan(dcxPageOffsets(readAt(in, 0, kTableBytes)), static_cast<size_t>(size), file.page);
-            start = span.start;
-            if (span.length <= kMaxPageBytes) bytes = readAt(in, span.start, span.length);
-        }
-    }
-    if (header) {
-        if (bytes.empty()) {
-            std::ifstream in(file.path, std::ios::binary);
-            *header = headerOf(readAt(in, start, kPcxHeaderSize));
-        } else {
-            *header = headerOf(bytes);
-        }
-    }
-    if (bytes.empty()) {
-        if (fault) *fault = PcxFault::Unreadable;
-        return {};
-    }
-    return loadPcxFromMemory(bytes, fault, finished);
+    if (fault) *fault = PcxFault::Unreadable;
+    if (header) header->reset();
+    const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    const std::unique_ptr<const int, void (*)(const int*)> closes(&fd, [](const int* f) { ::close(*f); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    const auto size = static_cast<size_t>(st.st_size);
+    DcxPageSpan span{0, size};
+    if (file.pageCount != 0) span = dcxPageSpan(dcxPageOffsets(readAt(fd, 0, kTableBytes)), size, file.page);
+    if (header && (file.pageCount == 0 || span.length != 0))
+        *header = headerOf(readAt(fd, span.start, std::min<size_t>(kPcxHeaderSize, span.length)));
+    // The loader refuses a page too large to load, unread.
+    if (span.length == 0) return {};
+    return loadPcxFromFile(fd, span.start, span.length, fault, finished);
 }
 
 }  // namespace pixalto

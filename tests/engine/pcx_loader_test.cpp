@@ -157,6 +157,47 @@ TEST(PcxLoader, ReadsFromAFileAndRefusesWhatIsNoPicture) {
     EXPECT_FALSE(loadPcx((dir / "empty.pcx").string()));
 }
 
+// A file is read a block at a time: pictures larger than a block, with runs
+// and plain lines that cross from one block into the next and a colour table
+// behind them, come out of their files as out of memory, and a file cut short
+// is truncated.
+TEST(PcxLoader, LargePicturesReadFromTheirFilesAsFromMemory) {
+    struct Case {
+        const char* what;
+        unsigned width, height;
+        uint8_t planes;
+        bool runLength, runsAcrossLines;
+    };
+    const Case cases[] = {{"24-bit runs", 400, 300, 3, true, false},
+                          {"24-bit plain lines", 301, 400, 3, false, false},
+                          {"256 colours, runs across lines", 700, 500, 1, true, true},
+                          {"256 colours, plain lines", 613, 500, 1, false, false}};
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PcxPicture p = test::patternPicture(c.width, c.height, 8, c.planes);
+        p.runLength = c.runLength;
+        p.runsAcrossLines = c.runsAcrossLines;
+        const std::string file = test::encodePcx(p);
+        ASSERT_GT(file.size(), size_t{1} << 18);
+        const Bitmap fromMemory = loadPcxFromMemory(file);
+        ASSERT_TRUE(fromMemory);
+        test::writeFile(dir / "big.pcx", file);
+        PcxFault fault = PcxFault::Unreadable;
+        const Bitmap fromFile = loadPcx((dir / "big.pcx").string(), &fault);
+        ASSERT_TRUE(fromFile);
+        EXPECT_EQ(fault, PcxFault::None);
+        EXPECT_EQ(fromFile.bpp(), fromMemory.bpp());
+        EXPECT_EQ(rgbaPixels(fromFile.get()), rgbaPixels(fromMemory.get()));
+        const size_t data = file.size() - (p.trailer.empty() ? 0 : 769);
+        for (const size_t cut : {data - 1, (size_t{1} << 18) + 1, size_t{200}}) {
+            test::writeFile(dir / "cut.pcx", file.substr(0, cut));
+            EXPECT_FALSE(loadPcx((dir / "cut.pcx").string(), &fault)) << "cut at " << cut;
+            EXPECT_EQ(fault, PcxFault::Truncated) << "cut at " << cut;
+        }
+    }
+}
+
 // Each case spoils one header field of a good picture.
 struct BadHeader {
     const char* what;
