@@ -169,6 +169,22 @@ protected:
 
     fs::path settingsFile() const { return dir_ / "config" / "Corvane" / "pixalto" / "config.ini"; }
 
+    // Keys on a window, pressed again while a window of that title stays
+    // shown: keys sent in the moment the window manager hands over the focus
+    // can go astray.
+    void pressUntilHidden(const std::string& window, const std::string& title, const std::string& keys) {
+        const std::string shown = "xdotool search --onlyvisible --name '^" + title + "$'";
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            run(display_, "timeout 10 xdotool windowactivate --sync " + window + " key " + keys);
+            for (int i = 0; i < 20; ++i) {
+                if (run(display_, shown).empty()) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        ADD_FAILURE() << "the window " << title << " stayed after " << keys;
+    }
+    void closeMainWindow(const std::string& window) { pressUntilHidden(window, "Pixalto 2.9", "alt+x"); }
+
     test::TempDir dir_;
     std::string display_;
     std::unique_ptr<Background> server_;
@@ -189,7 +205,7 @@ TEST_F(DesktopOnXvfb, OpensCentredRefusesToShrinkBelowTheMinimumAndKeepsItsGeome
     run(display_, "xdotool windowsize --sync " + window + " 640 480");
     EXPECT_EQ(settledSize(display_, window, "640x480"), "640x480");
 
-    run(display_, "xdotool windowactivate --sync " + window + " key alt+x");
+    closeMainWindow(window);
     const test::RunResult r = first.get();
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const auto keys = windowKeys(settingsFile());
@@ -204,7 +220,7 @@ TEST_F(DesktopOnXvfb, OpensCentredRefusesToShrinkBelowTheMinimumAndKeepsItsGeome
         FAIL() << "no window on the second start; it ended with " << r2.exitCode << ": " << r2.err;
     }
     EXPECT_EQ(settledSize(display_, again, "640x480"), "640x480");
-    run(display_, "xdotool windowactivate --sync " + again + " key alt+x");
+    closeMainWindow(again);
     EXPECT_EQ(second.get().exitCode, 0);
 }
 
@@ -242,20 +258,8 @@ protected:
         const std::string found = run(display_, "timeout 60 xdotool search --sync --name '^Uninstall$'");
         return found.substr(0, found.find('\n'));
     }
-    // Return (Yes) on a box, pressed again while the box stays shown: a key
-    // sent in the moment the window manager hands over the focus can go
-    // astray.
-    void answerYes(const std::string& box, const std::string& title) {
-        const std::string shown = "xdotool search --onlyvisible --name '^" + title + "$'";
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            run(display_, "timeout 10 xdotool windowactivate --sync " + box + " key Return");
-            for (int i = 0; i < 20; ++i) {
-                if (run(display_, shown).empty()) return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-        }
-        ADD_FAILURE() << "the box " << title << " took no answer";
-    }
+    // Return (Yes) on a box.
+    void answerYes(const std::string& box, const std::string& title) { pressUntilHidden(box, title, "Return"); }
     std::string handlerPath_;
 };
 
@@ -303,7 +307,7 @@ TEST_F(HandlerOnXvfb, TheDueUpdateCheckAsksAndOpensTheHomepageForANewVersion) {
     }
     EXPECT_EQ(openedTargets(true), "https://www.corvane.example/pixalto/\n");
     EXPECT_TRUE(server.request().starts_with("GET /files/pixalto.dat HTTP/1.0\r\n")) << server.request();
-    run(display_, "xdotool windowactivate --sync " + window + " key alt+x");
+    closeMainWindow(window);
     EXPECT_EQ(desktop.get().exitCode, 0);
     const std::string saved = test::readFile(settingsFile());
     const size_t at = saved.find("Update Date = ");
