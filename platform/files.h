@@ -14,6 +14,14 @@ namespace pixalto {
 // Size of a file in bytes: -1 when the path does not exist, -2 for a folder.
 int64_t fileSizeOf(const std::string& path);
 
+// Opens a regular file for reading and tells its size; -1 for anything else
+// (missing, a folder, a device), with nothing left open.
+int openRegularFile(const std::string& path, uint64_t& size);
+
+// Up to `length` bytes of the open file from `offset` into `into`: fewer
+// where the file ends or cannot be read on.
+size_t readFileAt(int fd, uint64_t offset, char* into, size_t length);
+
 // Reads a whole regular file. False when it cannot be opened or read, or is
 // larger than maxBytes.
 bool readWholeFile(const std::string& path, std::string& out, uint64_t maxBytes = UINT64_MAX);

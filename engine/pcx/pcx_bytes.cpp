@@ -1,9 +1,8 @@
 #include "engine/pcx/pcx_bytes.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+
+#include "platform/files.h"
 
 namespace pixalto {
 
@@ -12,19 +11,6 @@ namespace {
 // Large enough that a block's read costs little beside its decoding, small
 // enough to stay in the processor's cache while it is decoded.
 constexpr size_t kBlockBytes = size_t{1} << 18;
-
-// Up to `length` bytes of the file at `offset` into `into`: fewer where the
-// file ends or cannot be read on.
-size_t readFileAt(int fd, uint64_t offset, char* into, size_t length) {
-    size_t done = 0;
-    while (done < length) {
-        const ssize_t n = ::pread(fd, into + done, length - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    return done;
-}
 
 }  // namespace
 
@@ -37,6 +23,15 @@ PcxBytes PcxBytes::inMemory(std::string_view bytes) {
 
 PcxBytes PcxBytes::inFile(int fd, uint64_t start, uint64_t length) {
     PcxBytes b;
+    if (length <= kBlockBytes) {
+        // Read once: the header, the data and a colour table come from the
+        // one read, and a file cut meanwhile is as long as what was read.
+        b.buffer_.resize(static_cast<size_t>(length));
+        b.buffer_.resize(readFileAt(fd, start, b.buffer_.data(), b.buffer_.size()));
+        b.memory_ = {b.buffer_.data(), b.buffer_.size()};
+        b.size_ = b.buffer_.size();
+        return b;
+    }
     b.fd_ = fd;
     b.start_ = start;
     b.size_ = length;

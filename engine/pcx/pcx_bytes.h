@@ -17,8 +17,13 @@ public:
     static PcxBytes inMemory(std::string_view bytes);
     // `length` bytes of the open file from `start`; the descriptor is not
     // taken and must outlive the object. A file cut short while it is read
-    // simply ends early.
+    // simply ends early. A span no larger than a block is read at once.
     static PcxBytes inFile(int fd, uint64_t start, uint64_t length);
+
+    PcxBytes(PcxBytes&&) = default;
+    PcxBytes& operator=(PcxBytes&&) = default;
+    PcxBytes(const PcxBytes&) = delete;  // its view may lie in its own buffer
+    PcxBytes& operator=(const PcxBytes&) = delete;
 
     uint64_t size() const { return size_; }
 
@@ -33,6 +38,8 @@ public:
     std::string_view block(uint64_t at, uint64_t end);
 
 private:
+    PcxBytes() = default;
+
     std::string_view memory_;
     int fd_ = -1;
     uint64_t start_ = 0;

@@ -1,11 +1,10 @@
 #include "engine/pcx/pcx_loader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/pcx/pcx_header.h"
 #include "engine/pcx/pcx_reader.h"
+#include "platform/files.h"
 
 namespace pixalto {
 
@@ -30,40 +29,30 @@ Bitmap decodeCheckedPcx(PcxBytes& file, PcxFault& fault, const PcxRowsFinished& 
     return {};
 }
 
+}  // namespace
+
 // The header is checked before anything is allocated, so that an absurd
 // size costs nothing; a file cut short is refused as truncated.
-Bitmap decodeFound(PcxBytes file, PcxFault* fault, const PcxRowsFinished& finished) {
-    PcxFault found = PcxFault::None;
-    Bitmap bitmap = decodeCheckedPcx(file, found, finished);
+Bitmap loadPcxFrom(PcxBytes file, PcxFault* fault, const PcxRowsFinished& finished) {
+    PcxFault found = PcxFault::Unreadable;
+    Bitmap bitmap = file.size() <= kMaxFileBytes ? decodeCheckedPcx(file, found, finished) : Bitmap();
     if (!bitmap && found == PcxFault::None) found = PcxFault::Unreadable;
     if (fault) *fault = found;
     return bitmap;
 }
 
-}  // namespace
-
 Bitmap loadPcxFromMemory(std::string_view file, PcxFault* fault, const PcxRowsFinished& finished) {
-    return decodeFound(PcxBytes::inMemory(file), fault, finished);
-}
-
-Bitmap loadPcxFromFile(int fd, uint64_t start, uint64_t length, PcxFault* fault,
-                       const PcxRowsFinished& finished) {
-    if (length > kMaxFileBytes) {
-        if (fault) *fault = PcxFault::Unreadable;
-        return {};
-    }
-    return decodeFound(PcxBytes::inFile(fd, start, length), fault, finished);
+    return loadPcxFrom(PcxBytes::inMemory(file), fault, finished);
 }
 
 Bitmap loadPcx(const std::string& path, PcxFault* fault) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (fd >= 0) ::close(fd);
+    uint64_t size = 0;
+    const int fd = openRegularFile(path, size);
+    if (fd < 0) {
         if (fault) *fault = PcxFault::Unreadable;
         return {};
     }
-    Bitmap bitmap = loadPcxFromFile(fd, 0, static_cast<uint64_t>(st.st_size), fault);
+    Bitmap bitmap = loadPcxFrom(PcxBytes::inFile(fd, 0, size), fault);
     ::close(fd);
     return bitmap;
 }

@@ -24,9 +24,8 @@ Bitmap loadPcx(const std::string& path, PcxFault* fault = nullptr);
 // set, is told of the rows as they are decoded (decodePcx).
 Bitmap loadPcxFromMemory(std::string_view file, PcxFault* fault = nullptr, const PcxRowsFinished& finished = {});
 
-// The same for `length` bytes of an open file from `start` (a DCX page, or
-// the whole file), read a block at a time.
-Bitmap loadPcxFromFile(int fd, uint64_t start, uint64_t length, PcxFault* fault = nullptr,
-                       const PcxRowsFinished& finished = {});
+// The same for the bytes of a file or a DCX page (PcxBytes::inFile), read a
+// block at a time.
+Bitmap loadPcxFrom(PcxBytes file, PcxFault* fault = nullptr, const PcxRowsFinished& finished = {});
 
 }  // namespace pixalto

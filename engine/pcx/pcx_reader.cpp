@@ -82,6 +82,11 @@ bool trailerStartsAt(const PcxBytes& file, size_t at) {
     return marker.size() == 1 && static_cast<uint8_t>(marker[0]) == kTrailerMarker;
 }
 
+// Where the 256-colour table of an 8-bit picture whose data ends at dataEnds
+// starts (its marker byte), or npos when it has none. The table follows the
+// picture data, and is looked for there first: many files carry more bytes
+// after it (padding, a second copy, another program's trailer). Then at the
+// file's end, for writers that leave bytes between the data and the table.
 size_t trailerAfter(const PcxBytes& file, size_t dataEnds) {
     if (trailerStartsAt(file, dataEnds)) return dataEnds;
     if (file.size() >= kTrailerSize && trailerStartsAt(file, file.size() - kTrailerSize))
@@ -326,10 +331,6 @@ std::function<void(uint32_t, const uint8_t*)> lineWriter(FIBITMAP* dib, const Pc
 }
 
 }  // namespace
-
-size_t pcxTrailerAfter(std::string_view file, size_t dataEnds) {
-    return trailerAfter(PcxBytes::inMemory(file), dataEnds);
-}
 
 const PcxLayout* pcxLayoutOf(uint8_t bitsPerPixel, uint8_t planes) {
     for (const PcxLayout& l : kLayouts)

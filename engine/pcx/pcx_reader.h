@@ -40,11 +40,4 @@ using PcxRowsFinished = std::function<void(FIBITMAP* picture, uint32_t rows)>;
 PcxDecoded decodePcx(std::string_view file, const PcxHeader& header, const PcxRowsFinished& finished = {});
 PcxDecoded decodePcx(PcxBytes& file, const PcxHeader& header, const PcxRowsFinished& finished = {});
 
-// Where the 256-colour table of an 8-bit picture whose data ends at dataEnds
-// starts (its marker byte), or npos when it has none. The table follows the
-// picture data, and is looked for there first: many files carry more bytes
-// after it (padding, a second copy, another program's trailer). Then at the
-// file's end, for writers that leave bytes between the data and the table.
-size_t pcxTrailerAfter(std::string_view file, size_t dataEnds);
-
 }  // namespace pixalto

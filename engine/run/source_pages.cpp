@@ -1,10 +1,7 @@
 #include "engine/run/source_pages.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <memory>
 
 #include "engine/pcx/dcx_reader.h"
@@ -17,21 +14,21 @@ namespace {
 // The number, the page table and its ending zero.
 constexpr size_t kTableBytes = 4 * (kDcxMaxPages + 2);
 
-// Up to `length` bytes of the open file from `at`: fewer where it ends.
-std::string readAt(int fd, uint64_t at, size_t length) {
-    std::string bytes(length, '\0');
-    const ssize_t got = ::pread(fd, bytes.data(), length, static_cast<off_t>(at));
-    bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
-    return bytes;
+// The page table of the open DCX file.
+std::vector<uint32_t> pageTableOf(int fd) {
+    std::string table(kTableBytes, '\0');
+    table.resize(readFileAt(fd, 0, table.data(), table.size()));
+    return dcxPageOffsets(table);
 }
 
 }  // namespace
 
 int32_t dcxPageCountOf(const std::string& path) {
     if (fileExtensionOf(path) != "dcx") return 0;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    uint64_t size = 0;
+    const int fd = openRegularFile(path, size);
     if (fd < 0) return 0;
-    const size_t pages = dcxPageOffsets(readAt(fd, 0, kTableBytes)).size();
+    const size_t pages = pageTableOf(fd).size();
     ::close(fd);
     return static_cast<int32_t>(pages);
 }
@@ -69,19 +66,20 @@ Bitmap loadSourcePicture(const SourceFile& file, PcxFault* fault, std::optional<
                          const PcxRowsFinished& finished) {
     if (fault) *fault = PcxFault::Unreadable;
     if (header) header->reset();
-    const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    uint64_t size = 0;
+    const int fd = openRegularFile(file.path, size);
     if (fd < 0) return {};
     const std::unique_ptr<const int, void (*)(const int*)> closes(&fd, [](const int* f) { ::close(*f); });
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    const auto size = static_cast<size_t>(st.st_size);
-    DcxPageSpan span{0, size};
-    if (file.pageCount != 0) span = dcxPageSpan(dcxPageOffsets(readAt(fd, 0, kTableBytes)), size, file.page);
-    if (header && (file.pageCount == 0 || span.length != 0))
-        *header = headerOf(readAt(fd, span.start, std::min<size_t>(kPcxHeaderSize, span.length)));
+    DcxPageSpan span{0, static_cast<size_t>(size)};
+    if (file.pageCount != 0) span = dcxPageSpan(pageTableOf(fd), static_cast<size_t>(size), file.page);
+    if (file.pageCount != 0 && span.length == 0) return {};
+    PcxBytes bytes = PcxBytes::inFile(fd, span.start, span.length);
+    if (header) {
+        std::string scratch;
+        *header = headerOf(bytes.read(0, kPcxHeaderSize, scratch));
+    }
     // The loader refuses a page too large to load, unread.
-    if (span.length == 0) return {};
-    return loadPcxFromFile(fd, span.start, span.length, fault, finished);
+    return loadPcxFrom(std::move(bytes), fault, finished);
 }
 
 }  // namespace pixalto
