@@ -278,7 +278,11 @@ TEST_F(HandlerOnXvfb, TheUninstallPageOpensItsWebPageOnlyWhenTicked) {
         fs::remove(opened());
         auto page = startWithHandler({"-U"});
         const std::string window = findPage();
-        ASSERT_FALSE(window.empty()) << "no uninstall page appeared";
+        if (window.empty()) {
+            const test::RunResult r = page.get();
+            FAIL() << "no uninstall page appeared (" << c.keys << "); it ended with " << r.exitCode
+                   << ", signal " << r.signal << ": " << r.err;
+        }
         EXPECT_EQ(settledSize(display_, window, "300x100"), "300x100");
         run(display_, "xdotool windowactivate --sync " + window + " key " + c.keys);
         const test::RunResult r = page.get();
